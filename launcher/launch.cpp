@@ -3,8 +3,8 @@
 #include <wx/bmpbuttn.h>
 #include <wx/panel.h>
 
-#include "popup_look.h"
 #include "resource_bitmap.h"
+#include "windows_popup.h"
 
 // ----------------------------------------------------------------------------
 // Construction
@@ -25,8 +25,6 @@ Launch::Launch(const wxString& title)
     : wxFrame(NULL, wxID_ANY, title, wxDefaultPosition, wxSize(540, 250),
               wxMINIMIZE_BOX | wxMAXIMIZE_BOX | wxCLOSE_BOX | wxCLIP_CHILDREN, "frame")
 {
-    GivePopupLook(this);
-
     m_timer = new wxTimer(this, ID_TIMER);
 
     wxPanel* panel = new wxPanel(this, wxID_ANY, wxPoint(0, 0), wxSize(540, 250),
@@ -58,6 +56,8 @@ Launch::Launch(const wxString& title)
     website->SetDoubleBuffered(true);
     Centre(wxBOTH);
     panel->SetDoubleBuffered(true);
+
+    ActLikeWindowsPopup(this);
 }
 
 Launch::~Launch()

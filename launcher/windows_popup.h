@@ -1,0 +1,19 @@
+#ifndef WINDOWS_POPUP_H
+#define WINDOWS_POPUP_H
+
+class wxFrame;
+
+// On Windows a frame without caption or sizing border is a pop-up window with a
+// one-pixel border line, its picture buttons show nothing but their picture,
+// and a focused button looks pressed while the space bar is held and clicks
+// when it is released. GTK gives a bare window, themed buttons, and a click a
+// quarter of a second into a held space bar without any pressed picture.
+//
+// This makes the frame act as on Windows: the line is drawn around a client
+// area one pixel smaller on each side, the frame's buttons lose every face,
+// edge, padding, focus ring and hover effect of the theme, and the space bar
+// presses and clicks them as Windows does. Call it once the frame's buttons
+// exist. On Windows it does nothing.
+void ActLikeWindowsPopup(wxFrame* frame);
+
+#endif
