@@ -1,0 +1,147 @@
+// Compiles the Windows resource script (at build time, with mingw-w64's
+// windres) and reads the resource table it yields, as the program file will
+// carry it.
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <stdexcept>
+
+#include "picture.h"
+
+namespace
+{
+
+struct Resource
+{
+    int type = 0;
+    std::string name; // a string name, or the number written out
+    int language = 0;
+    std::string data;
+};
+
+std::uint32_t Le(const std::string& b, size_t at, int n)
+{
+    std::uint32_t v = 0;
+    for (int i = n - 1; i >= 0; --i)
+        v = (v << 8) | static_cast<std::uint8_t>(b.at(at + i));
+    return v;
+}
+
+// A type or name in a .res header: 0xFFFF and a number, or a UTF-16 string.
+std::string ReadId(const std::string& b, size_t& at)
+{
+    if (Le(b, at, 2) == 0xFFFF)
+    {
+        const std::uint32_t number = Le(b, at + 2, 2);
+        at += 4;
+        return std::to_string(number);
+    }
+    std::string text;
+    for (; Le(b, at, 2) != 0; at += 2)
+        text += static_cast<char>(Le(b, at, 2));
+    at += 2;
+    return text;
+}
+
+std::vector<Resource> ReadRes(const std::string& b)
+{
+    std::vector<Resource> table;
+    for (size_t at = 0; at < b.size();)
+    {
+        const std::uint32_t dataSize = Le(b, at, 4), headerSize = Le(b, at + 4, 4);
+        size_t field = at + 8;
+        Resource r;
+        r.type = std::stoi(ReadId(b, field));
+        r.name = ReadId(b, field);
+        field = (field + 3) & ~size_t(3);
+        r.language = static_cast<int>(Le(b, field + 6, 2));
+        r.data = b.substr(at + headerSize, dataSize);
+        if (dataSize != 0 || r.type != 0) // the file opens with an empty entry
+            table.push_back(r);
+        at = (at + headerSize + dataSize + 3) & ~size_t(3);
+    }
+    return table;
+}
+
+const int RT_BITMAP = 2, RT_ICON = 3, RT_GROUP_ICON = 14, RT_MANIFEST = 24;
+
+} // namespace
+
+TEST(ResourceScript, HoldsExactlyThePicturesIconAndManifest)
+{
+    const std::vector<Resource> table = ReadRes(ReadFileBytes(QUILLBRAE_RES_FILE));
+    ASSERT_EQ(table.size(), 16u);
+
+    std::map<std::pair<int, std::string>, Resource> byKey;
+    for (const Resource& r : table)
+    {
+        EXPECT_EQ(r.language, table.front().language) << "one language for all";
+        byKey[{r.type, r.name}] = r;
+    }
+    ASSERT_EQ(byKey.size(), 16u) << "no resource twice";
+
+    const char* const faces[] = {"MANUAL1", "MANUAL2", "MANUAL3", "PLAY1", "PLAY2", "PLAY3",
+                                 "QUIT1", "QUIT2", "QUIT3", "SETUP1", "SETUP2", "SETUP3"};
+    for (const char* name : faces)
+    {
+        SCOPED_TRACE(name);
+        ASSERT_EQ(byKey.count({RT_BITMAP, name}), 1u);
+        const std::string& d = byKey[{RT_BITMAP, name}].data;
+        EXPECT_TRUE(d.size() == 24042 || d.size() == 24040) << d.size();
+        EXPECT_EQ(Le(d, 0, 4), 40u);
+        EXPECT_EQ(Le(d, 4, 4), 200u);
+        EXPECT_EQ(Le(d, 8, 4), 40u);
+        EXPECT_EQ(Le(d, 14, 2), 24u);
+    }
+    ASSERT_EQ(byKey.count({RT_BITMAP, "WEBSITE1"}), 1u);
+    const std::string& title = byKey[{RT_BITMAP, "WEBSITE1"}].data;
+    EXPECT_TRUE(title.size() == 207042 || title.size() == 207040) << title.size();
+    EXPECT_EQ(Le(title, 4, 4), 300u);
+    EXPECT_EQ(Le(title, 8, 4), 230u);
+
+    ASSERT_EQ(byKey.count({RT_ICON, "1"}), 1u);
+    const std::string& icon = byKey[{RT_ICON, "1"}].data;
+    EXPECT_EQ(icon.size(), 9640u);
+    EXPECT_EQ(Le(icon, 4, 4), 48u);
+    EXPECT_EQ(Le(icon, 8, 4), 96u);
+    EXPECT_EQ(Le(icon, 14, 2), 32u);
+
+    ASSERT_EQ(byKey.count({RT_GROUP_ICON, "100"}), 1u);
+    const std::string& group = byKey[{RT_GROUP_ICON, "100"}].data;
+    ASSERT_EQ(group.size(), 20u);
+    const std::uint32_t fields[] = {0, 1, 1, 48, 48, 0, 0, 1, 32, 9640, 1};
+    const int sizes[] = {2, 2, 2, 1, 1, 1, 1, 2, 2, 4, 2};
+    for (size_t i = 0, at = 0; i < 11; at += sizes[i], ++i)
+        EXPECT_EQ(Le(group, at, sizes[i]), fields[i]) << "group field " << i;
+
+    ASSERT_EQ(byKey.count({RT_MANIFEST, "1"}), 1u);
+    const std::string& manifest = byKey[{RT_MANIFEST, "1"}].data;
+    EXPECT_EQ(manifest, ReadFileBytes(ResourcePath("quillbrae.manifest")));
+}
+
+TEST(ResourceScript, ManifestAsksForTheCallersRightsAndCommonControlsSix)
+{
+    const std::string m = ReadFileBytes(ResourcePath("quillbrae.manifest"));
+    for (char c : m)
+        ASSERT_TRUE(c == '\r' || c == '\n' || (c >= ' ' && c < 127)) << "plain ASCII only";
+    EXPECT_EQ(m.find("<?xml"), std::string::npos);
+    for (size_t at = m.find('\n'); at != std::string::npos; at = m.find('\n', at + 1))
+        ASSERT_EQ(m[at - 1], '\r') << "CRLF line ends";
+
+    const char* const expected[] = {
+        "<assembly xmlns=\"urn:schemas-microsoft-com:asm.v1\" manifestVersion=\"1.0\">",
+        "<trustInfo xmlns=\"urn:schemas-microsoft-com:asm.v3\">",
+        "<requestedExecutionLevel level=\"asInvoker\" uiAccess=\"false\">",
+        "<assemblyIdentity type=\"win32\" name=\"Microsoft.Windows.Common-Controls\" version=\"6.0.0.0\" "
+        "processorArchitecture=\"x86\" publicKeyToken=\"6595b64144ccf1df\" language=\"*\">",
+    };
+    size_t at = 0;
+    for (const char* text : expected)
+    {
+        const size_t found = m.find(text, at);
+        ASSERT_NE(found, std::string::npos) << text;
+        at = found;
+    }
+    EXPECT_EQ(m.find("<dependency>"), m.rfind("<dependency>")) << "no runtime library is linked";
+}
