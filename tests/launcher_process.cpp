@@ -1,0 +1,95 @@
+#include "launcher_process.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "picture.h"
+#include "x_session.h"
+
+ScratchFolder::ScratchFolder(const std::string& name)
+{
+    std::string pattern = std::filesystem::temp_directory_path().string() + "/quillbrae-" + name + "-XXXXXX";
+    if (mkdtemp(pattern.data()) == nullptr)
+        throw std::runtime_error("mkdtemp failed for " + pattern);
+    m_path = pattern;
+}
+
+ScratchFolder::~ScratchFolder()
+{
+    std::error_code ignored;
+    std::filesystem::remove_all(m_path, ignored);
+}
+
+LauncherProcess::LauncherProcess(const std::string& display, const std::string& workingDirectory,
+                                 const std::vector<std::string>& arguments,
+                                 const std::map<std::string, std::string>& environment)
+    : m_output("output")
+{
+    const std::string out = m_output.Path() + "/stdout", err = m_output.Path() + "/stderr";
+    m_pid = fork();
+    if (m_pid < 0)
+        throw std::runtime_error("fork failed");
+    if (m_pid == 0)
+    {
+        dup2(open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 1);
+        dup2(open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 2);
+        if (chdir(workingDirectory.c_str()) != 0)
+            _exit(126);
+        setenv("DISPLAY", display.c_str(), 1);
+        // Without a session bus the accessibility bridge complains on stderr;
+        // that is the desktop's noise, not the launcher's output.
+        setenv("NO_AT_BRIDGE", "1", 1);
+        for (const auto& [name, value] : environment)
+            setenv(name.c_str(), value.c_str(), 1);
+        std::vector<char*> argv{const_cast<char*>(QUILLBRAE_LAUNCHER)};
+        for (const std::string& a : arguments)
+            argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(QUILLBRAE_LAUNCHER, argv.data());
+        _exit(127);
+    }
+}
+
+LauncherProcess::~LauncherProcess()
+{
+    if (Running())
+    {
+        kill(m_pid, SIGKILL);
+        waitpid(m_pid, nullptr, 0);
+    }
+}
+
+bool LauncherProcess::Running()
+{
+    if (m_exitCode >= 0)
+        return false;
+    int status;
+    if (waitpid(m_pid, &status, WNOHANG) != m_pid)
+        return true;
+    m_exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return false;
+}
+
+bool LauncherProcess::WaitForExit(int& code, double seconds)
+{
+    if (!WaitUntil([this] { return !Running(); }, seconds))
+        return false;
+    code = m_exitCode;
+    return true;
+}
+
+std::string LauncherProcess::Stdout() const
+{
+    return ReadFileBytes(m_output.Path() + "/stdout");
+}
+
+std::string LauncherProcess::Stderr() const
+{
+    return ReadFileBytes(m_output.Path() + "/stderr");
+}

@@ -1,0 +1,57 @@
+#ifndef TESTS_LAUNCHER_PROCESS_H
+#define TESTS_LAUNCHER_PROCESS_H
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include <sys/types.h>
+
+// A scratch folder under the system's temporary folder, removed with its
+// contents when the object goes.
+class ScratchFolder
+{
+public:
+    // `name` becomes part of the folder's name, so a test can put awkward
+    // characters into the path.
+    explicit ScratchFolder(const std::string& name = "launcher");
+    ~ScratchFolder();
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+    const std::string& Path() const { return m_path; }
+
+private:
+    std::string m_path;
+};
+
+// The real launcher binary, started on the given display with the given
+// working directory and arguments; its output goes to files. A process still
+// running when the object goes is killed.
+class LauncherProcess
+{
+public:
+    LauncherProcess(const std::string& display, const std::string& workingDirectory,
+                    const std::vector<std::string>& arguments = {},
+                    const std::map<std::string, std::string>& environment = {});
+    ~LauncherProcess();
+    LauncherProcess(const LauncherProcess&) = delete;
+    LauncherProcess& operator=(const LauncherProcess&) = delete;
+
+    pid_t Pid() const { return m_pid; }
+
+    // True once the process has ended; its exit code is then in `code`
+    // (128 + signal number if a signal ended it).
+    bool WaitForExit(int& code, double seconds);
+    bool Running();
+
+    std::string Stdout() const;
+    std::string Stderr() const;
+
+private:
+    ScratchFolder m_output;
+    pid_t m_pid = -1;
+    int m_exitCode = -1;
+};
+
+#endif

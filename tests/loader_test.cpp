@@ -1,0 +1,166 @@
+// The loader that stands in for Windows' bitmap resources: every picture by
+// its name in any letter case, its size, depth and pixels, the grey mask, and
+// the toolkit's message for a name that is not there.
+
+#include <gtest/gtest.h>
+
+#include <wx/app.h>
+#include <wx/image.h>
+#include <wx/log.h>
+
+#include "picture.h"
+#include "picture_table.h"
+#include "resource_bitmap.h"
+#include "x_session.h"
+
+namespace
+{
+
+// Keeps what the toolkit's error log is given, instead of showing it.
+class LogCollector : public wxLog
+{
+public:
+    std::vector<std::pair<wxLogLevel, wxString>> messages;
+
+protected:
+    void DoLogTextAtLevel(wxLogLevel level, const wxString& msg) wxOVERRIDE { messages.emplace_back(level, msg); }
+    void DoLogRecord(wxLogLevel level, const wxString& msg, const wxLogRecordInfo&) wxOVERRIDE
+    {
+        messages.emplace_back(level, msg);
+    }
+};
+
+class ScopedLog
+{
+public:
+    ScopedLog() : m_previous(wxLog::SetActiveTarget(&collector)) {}
+    ~ScopedLog() { wxLog::SetActiveTarget(m_previous); }
+    LogCollector collector;
+
+private:
+    wxLog* m_previous;
+};
+
+// The bitmap's pixels. Converting a masked bitmap, the toolkit picks a mask
+// colour and moves the blue of pixels that happen to have it by one; those are
+// put back, so what remains is what the bitmap holds.
+Picture PixelsOf(const wxBitmap& bitmap)
+{
+    const wxImage image = bitmap.ConvertToImage();
+    Picture p(image.GetWidth(), image.GetHeight());
+    std::copy(image.GetData(), image.GetData() + p.rgb.size(), p.rgb.begin());
+    const std::uint8_t mask[] = {image.GetMaskRed(), image.GetMaskGreen(), image.GetMaskBlue()};
+    for (size_t i = 0; i < p.rgb.size(); i += 3)
+        if (p.rgb[i] == mask[0] && p.rgb[i + 1] == mask[1] && std::abs(p.rgb[i + 2] - mask[2]) == 1)
+            p.rgb[i + 2] = mask[2];
+    return p;
+}
+
+// A 24-bit BMP file of one row, built in memory.
+std::string OneRowBmp(const std::vector<std::array<std::uint8_t, 3>>& rgb)
+{
+    const std::uint32_t width = static_cast<std::uint32_t>(rgb.size());
+    const std::uint32_t stride = (width * 3 + 3) & ~3u;
+    std::string b(54 + stride, '\0');
+    auto put = [&](size_t at, std::uint32_t v, int n) {
+        for (int i = 0; i < n; ++i)
+            b[at + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
+    };
+    b[0] = 'B';
+    b[1] = 'M';
+    put(2, static_cast<std::uint32_t>(b.size()), 4);
+    put(10, 54, 4);
+    put(14, 40, 4);
+    put(18, width, 4);
+    put(22, 1, 4);
+    put(26, 1, 2);
+    put(28, 24, 2);
+    for (size_t x = 0; x < rgb.size(); ++x)
+    {
+        b[54 + x * 3] = static_cast<char>(rgb[x][2]);
+        b[54 + x * 3 + 1] = static_cast<char>(rgb[x][1]);
+        b[54 + x * 3 + 2] = static_cast<char>(rgb[x][0]);
+    }
+    return b;
+}
+
+} // namespace
+
+TEST(ResourceBitmap, LoadsEveryPictureByItsNameInAnyLetterCase)
+{
+    const char* const names[] = {"Play1", "Play2", "Play3", "Manual1", "Manual2", "Manual3", "Setup1",
+                                 "Setup2", "Setup3", "Quit1", "Quit2", "Quit3", "website1"};
+    ASSERT_EQ(g_embeddedPictureCount, 13u);
+    for (const char* name : names)
+    {
+        const wxString asPassed(name);
+        const Picture file = ReadBmp(ResourcePath(asPassed.Lower().ToStdString() + ".bmp"));
+        for (const wxString& spelling : {asPassed, asPassed.Upper(), asPassed.Lower()})
+        {
+            SCOPED_TRACE(spelling.ToStdString());
+            ASSERT_NE(FindEmbeddedPicture(spelling), nullptr);
+            EXPECT_STREQ(FindEmbeddedPicture(spelling)->name, asPassed.Upper().c_str().AsChar());
+
+            ScopedLog log;
+            const wxBitmap bitmap = LoadResourceBitmap(spelling);
+            ASSERT_TRUE(bitmap.IsOk());
+            EXPECT_TRUE(log.collector.messages.empty());
+            EXPECT_EQ(bitmap.GetWidth(), file.width);
+            EXPECT_EQ(bitmap.GetHeight(), file.height);
+            EXPECT_EQ(bitmap.GetDepth(), 24);
+            EXPECT_NE(bitmap.GetMask(), nullptr);
+            EXPECT_TRUE(PixelsOf(bitmap) == file) << "the pixels of the file";
+        }
+    }
+}
+
+TEST(ResourceBitmap, MissingNameLogsTheToolkitsMessageAndGivesAnEmptyBitmap)
+{
+    for (const char* name : {"Play4", "website2", "Play", "Manual 1", ""})
+    {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(FindEmbeddedPicture(name), nullptr);
+        ScopedLog log;
+        const wxBitmap bitmap = LoadResourceBitmap(name);
+        EXPECT_FALSE(bitmap.IsOk());
+        ASSERT_EQ(log.collector.messages.size(), 1u);
+        EXPECT_EQ(log.collector.messages[0].first, wxLOG_Error);
+        EXPECT_EQ(log.collector.messages[0].second,
+                  wxString::Format("Can't load bitmap '%s' from resources! Check .rc file.", name));
+    }
+}
+
+TEST(ResourceBitmap, MasksOutExactlyTheLightGrey)
+{
+    const std::string bmp = OneRowBmp({{192, 192, 192}, {192, 192, 191}, {191, 192, 192}, {0, 0, 0}, {192, 192, 192}});
+    const wxBitmap bitmap = BitmapFromBmpData(reinterpret_cast<const unsigned char*>(bmp.data()), bmp.size());
+    ASSERT_TRUE(bitmap.IsOk());
+    ASSERT_NE(bitmap.GetMask(), nullptr);
+    const wxImage image = bitmap.ConvertToImage();
+    ASSERT_TRUE(image.HasMask());
+    const bool transparent[] = {true, false, false, false, true};
+    for (int x = 0; x < 5; ++x)
+        EXPECT_EQ(image.IsTransparent(x, 0), transparent[x]) << "pixel " << x;
+}
+
+TEST(ResourceBitmap, DataThatIsNoPictureGivesAnEmptyBitmap)
+{
+    const unsigned char junk[] = "BM not really";
+    wxLogNull quiet;
+    EXPECT_FALSE(BitmapFromBmpData(junk, sizeof junk).IsOk());
+}
+
+int main(int argc, char** argv)
+{
+    ::testing::InitGoogleTest(&argc, argv);
+    // Bitmaps need the toolkit's GUI side, which needs a display.
+    XSession x;
+    setenv("DISPLAY", x.DisplayName().c_str(), 1);
+    setenv("NO_AT_BRIDGE", "1", 1);
+    wxApp::SetInstance(new wxApp);
+    if (!wxEntryStart(argc, argv))
+        return 1;
+    const int result = RUN_ALL_TESTS();
+    wxEntryCleanup();
+    return result;
+}
