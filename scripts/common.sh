@@ -1,0 +1,35 @@
+# Shared by scripts/run and scripts/test: Debian packages and the build.
+
+# The packages every build needs: compiler, CMake, the toolkit.
+BUILD_PACKAGES="cmake g++ make pkg-config libwxgtk3.2-dev libgtk-3-dev libx11-dev"
+
+say() {
+    printf '\n==> %s\n' "$*"
+}
+
+# Installs whichever of the named Debian packages are missing.
+need_packages() {
+    local missing=()
+    for package in "$@"; do
+        if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
+            missing+=("$package")
+        fi
+    done
+    if [ ${#missing[@]} -eq 0 ]; then
+        say "Debian packages: all there"
+        return
+    fi
+    local sudo=""
+    [ "$(id -u)" -eq 0 ] || sudo="sudo"
+    say "Installing Debian packages: ${missing[*]}"
+    $sudo apt-get update -q
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
+}
+
+# Configures and builds everything into build/.
+build() {
+    say "Configuring into build/"
+    cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
+    say "Building"
+    cmake --build build --parallel "$(nproc)"
+}
