@@ -1,10 +1,52 @@
 #include "launch.h"
 
 #include <wx/bmpbuttn.h>
+#include <wx/filefn.h>
 #include <wx/panel.h>
+#include <wx/utils.h>
 
+#include "program_start.h"
 #include "resource_bitmap.h"
 #include "windows_popup.h"
+
+// ----------------------------------------------------------------------------
+// What the buttons start and open
+// ----------------------------------------------------------------------------
+
+namespace
+{
+
+// Below the working directory, which is the game's installation folder.
+#ifdef __WXMSW__
+const char* const k_gameProgram = "\\Data\\Quillbrae.exe";
+const char* const k_setupProgram = "\\Data\\winsetup.exe";
+const char* const k_userGuide = "\\User Guide.pdf";
+#else
+const char* const k_gameProgram = "/Data/Quillbrae.exe";
+const char* const k_setupProgram = "/Data/winsetup.exe";
+const char* const k_userGuide = "/User Guide.pdf";
+#endif
+
+// The extension whose registered program opens the user guide.
+const char* const k_guideExtension = "pdf";
+
+// The launcher closes itself this long after the latest Setup click: 15 minutes.
+const int k_setupCountdownMs = 900000;
+
+// The maker's web site. A placeholder under a reserved domain until the maker's
+// real address is supplied.
+const char* const k_website = "https://www.quillbrae.example";
+
+// The working directory and a relative path joined as plain text, nothing
+// normalised. Empty if the directory cannot be read (the toolkit has said so):
+// the relative path alone would name a place the user never pointed at.
+wxString BelowWorkingDirectory(const char* relative)
+{
+    const wxString folder = wxGetCwd();
+    return folder.empty() ? wxString() : folder + relative;
+}
+
+} // namespace
 
 // ----------------------------------------------------------------------------
 // Construction
@@ -63,4 +105,59 @@ Launch::Launch(const wxString& title)
 Launch::~Launch()
 {
     delete m_timer;
+}
+
+// ----------------------------------------------------------------------------
+// Commands
+// ----------------------------------------------------------------------------
+
+BEGIN_EVENT_TABLE(Launch, wxFrame)
+    EVT_BUTTON(ID_QUIT, Launch::OnQuit)
+    EVT_BUTTON(ID_PLAY, Launch::OnPlay)
+    EVT_BUTTON(ID_MANUAL, Launch::OnManual)
+    EVT_BUTTON(ID_SETUP, Launch::OnSetup)
+    EVT_BUTTON(ID_WEBSITE, Launch::OnWebsite)
+    EVT_TIMER(ID_TIMER, Launch::OnTimer)
+END_EVENT_TABLE()
+
+void Launch::OnQuit(wxCommandEvent& WXUNUSED(event))
+{
+    Close(true);
+}
+
+void Launch::OnPlay(wxCommandEvent& WXUNUSED(event))
+{
+    const wxString game = BelowWorkingDirectory(k_gameProgram);
+    if (!game.empty())
+        StartProgram(game);
+    // Leave the screen at once: the toolkit keeps its last window up until
+    // the error box of a failed start has been dismissed.
+    Hide();
+    Destroy();
+}
+
+void Launch::OnManual(wxCommandEvent& WXUNUSED(event))
+{
+    const wxString guide = BelowWorkingDirectory(k_userGuide);
+    if (!guide.empty())
+        OpenWithRegisteredProgram(guide, k_guideExtension);
+}
+
+void Launch::OnSetup(wxCommandEvent& WXUNUSED(event))
+{
+    const wxString setup = BelowWorkingDirectory(k_setupProgram);
+    if (!setup.empty())
+        StartProgram(setup);
+    // Restarting a running timer counts from now: the latest click decides.
+    m_timer->Start(k_setupCountdownMs, false);
+}
+
+void Launch::OnWebsite(wxCommandEvent& WXUNUSED(event))
+{
+    wxLaunchDefaultBrowser(k_website, 0);
+}
+
+void Launch::OnTimer(wxTimerEvent& WXUNUSED(event))
+{
+    Close(false);
 }

@@ -23,7 +23,16 @@ public:
     ~Launch() wxOVERRIDE;
 
 private:
+    void OnQuit(wxCommandEvent& event);
+    void OnPlay(wxCommandEvent& event);
+    void OnManual(wxCommandEvent& event);
+    void OnSetup(wxCommandEvent& event);
+    void OnWebsite(wxCommandEvent& event);
+    void OnTimer(wxTimerEvent& event);
+
     wxTimer* m_timer;
+
+    DECLARE_EVENT_TABLE()
 };
 
 #endif
