@@ -3,94 +3,24 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
-
 #include <X11/keysym.h>
 
-#include "launcher_process.h"
-#include "launcher_screen.h"
+#include "launcher_test.h"
 
 namespace
 {
 
-XSession* g_x = nullptr;
-
-class LauncherWindow : public ::testing::Test
-{
-protected:
-    static void SetUpTestSuite() { g_x = new XSession; }
-    static void TearDownTestSuite()
-    {
-        delete g_x;
-        g_x = nullptr;
-    }
-
-    // Starts a launcher and waits for its window to be painted; a fatal
-    // failure if it is not, so call it inside ASSERT_NO_FATAL_FAILURE.
-    void Start(const std::vector<std::string>& arguments = {})
-    {
-        PointAway();
-        m_launcher = std::make_unique<LauncherProcess>(g_x->DisplayName(), m_folder.Path(), arguments);
-        ASSERT_TRUE(WaitUntil([&] { return g_x->ViewableWindowsOf(m_launcher->Pid()).size() == 1; }))
-            << "no launcher window appeared";
-        m_window = g_x->ViewableWindowsOf(m_launcher->Pid()).front();
-        ExpectScreen({}, "the launcher as started");
-        ASSERT_FALSE(HasFailure());
-    }
-
-    Picture Screen() const { return g_x->Grab(k_launcherRect); }
-
-    Picture Expected(const std::map<std::string, int>& states) const
-    {
-        const Picture screen = Screen();
-        return ExpectedWindow(screen.At(0, 0), states);
-    }
-
-    // Waits for the window to show the pictures in these states; on failure
-    // leaves what it saw and what it wanted in the build folder.
-    void ExpectScreen(const std::map<std::string, int>& states, const std::string& what)
-    {
-        if (WaitUntil([&] { return Screen() == Expected(states); }, 3.0))
-            return;
-        const std::string stem = std::string(QUILLBRAE_TEST_OUTPUT) + "/" +
-                                 ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        WritePpm(stem + "-seen.ppm", Screen());
-        WritePpm(stem + "-wanted.ppm", Expected(states));
-        ADD_FAILURE() << "the window does not show " << what << "; see " << stem << "-*.ppm";
-    }
-
-    // For what must not happen: give the launcher time to do it, then look.
-    void ExpectUnchanged(const std::string& what)
-    {
-        Settle();
-        EXPECT_TRUE(Screen() == Expected({})) << what << " changed the window";
-        EXPECT_TRUE(m_launcher->Running()) << what << " ended the launcher";
-    }
-
-    void PointAt(int x, int y) { g_x->MovePointer(k_launcherRect.x + x, k_launcherRect.y + y); }
-    void PointAtMiddleOf(const Placed& p, int width, int height) { PointAt(p.x + width / 2, p.y + height / 2); }
-    void PointAway() { g_x->MovePointer(5, 5); }
-
-    void Tab()
-    {
-        g_x->KeyDown(XK_Tab);
-        g_x->KeyUp(XK_Tab);
-    }
-
-    ScratchFolder m_folder{"install"};
-    std::unique_ptr<LauncherProcess> m_launcher;
-    Window m_window = 0;
-};
+using LauncherWindow = LauncherTest;
 
 TEST_F(LauncherWindow, ShowsEveryPicturePixelExactInACentredFramedWindow)
 {
     ASSERT_NO_FATAL_FAILURE(Start());
-    const Rect r = g_x->Geometry(m_window);
+    const Rect r = s_x->Geometry(m_window);
     EXPECT_EQ(r.x, k_launcherRect.x);
     EXPECT_EQ(r.y, k_launcherRect.y);
     EXPECT_EQ(r.width, 540);
     EXPECT_EQ(r.height, 250);
-    EXPECT_EQ(g_x->Title(m_window), "Quillbrae");
+    EXPECT_EQ(s_x->Title(m_window), "Quillbrae");
 
     const Picture screen = Screen();
     const std::uint8_t* line = screen.At(0, 0);
@@ -104,30 +34,45 @@ TEST_F(LauncherWindow, MenuButtonsShowHoverPictureUnderThePointerAndPressedPictu
     for (const Placed& button : k_menuButtons)
     {
         SCOPED_TRACE(button.stem);
-        PointAtMiddleOf(button, 200, 40);
+        PointAtMiddleOf(button, k_menuWidth, k_menuHeight);
         ExpectScreen({{button.stem, 2}}, "the hover picture under the pointer");
         PointAt(215, 125);
         ExpectScreen({}, "the normal picture once the pointer has left");
-        PointAtMiddleOf(button, 200, 40);
-        g_x->PressButton();
+        PointAtMiddleOf(button, k_menuWidth, k_menuHeight);
+        s_x->PressButton();
         ExpectScreen({{button.stem, 3}}, "the pressed picture while the mouse button is held");
-        // Letting go outside the button is no click; the window stays as it was.
-        PointAt(215, 125);
-        g_x->ReleaseButton();
-        ExpectScreen({}, "the normal picture after letting go elsewhere");
+        const std::string stem = button.stem;
+        if (stem == "manual" || stem == "setup")
+        {
+            // Their commands leave the window open: the pointer is still over them.
+            s_x->ReleaseButton();
+            ExpectScreen({{button.stem, 2}}, "the hover picture again after the click");
+            PointAt(215, 125);
+        }
+        else
+        {
+            // Letting go outside the button is no click, so Play and Quit
+            // leave the window open too.
+            PointAt(215, 125);
+            s_x->ReleaseButton();
+        }
+        ExpectScreen({}, "the normal picture with the pointer elsewhere");
     }
     EXPECT_TRUE(m_launcher->Running());
+    EXPECT_TRUE(OtherWindows().empty()) << "User Guide and Setup worked without an error box";
+    EXPECT_EQ(m_install.Records(ScratchInstallation::k_viewer).size(), 1u);
+    EXPECT_EQ(m_install.Records(ScratchInstallation::k_setup).size(), 1u);
 }
 
 TEST_F(LauncherWindow, TitlePictureNeverChanges)
 {
     ASSERT_NO_FATAL_FAILURE(Start());
-    PointAtMiddleOf(k_titlePicture, 300, 230);
+    PointAtMiddleOf(k_titlePicture, k_titleWidth, k_titleHeight);
     ExpectUnchanged("the pointer over the title picture");
-    g_x->PressButton();
+    s_x->PressButton();
     ExpectUnchanged("pressing the title picture");
     PointAt(215, 125);
-    g_x->ReleaseButton();
+    s_x->ReleaseButton();
     ExpectUnchanged("letting go of the title picture");
 }
 
@@ -144,17 +89,17 @@ TEST_F(LauncherWindow, ClickOnTheBackgroundDoesNothing)
     for (const auto& spot : spots)
     {
         PointAt(spot.x, spot.y);
-        g_x->PressButton();
-        g_x->ReleaseButton();
+        s_x->PressButton();
+        s_x->ReleaseButton();
         ExpectUnchanged(std::string("a click on ") + spot.where);
     }
-    EXPECT_EQ(g_x->ViewableWindowsOf(m_launcher->Pid()).size(), 1u);
+    EXPECT_EQ(s_x->ViewableWindowsOf(m_launcher->Pid()).size(), 1u);
 }
 
 TEST_F(LauncherWindow, TabMovesFocusInCreationOrderWithoutChangingAPixel)
 {
     ASSERT_NO_FATAL_FAILURE(Start());
-    g_x->Focus(m_window);
+    s_x->Focus(m_window);
     for (int i = 0; i < 5; ++i)
     {
         Tab();
@@ -166,26 +111,26 @@ TEST_F(LauncherWindow, TabMovesFocusInCreationOrderWithoutChangingAPixel)
     for (const Placed& button : k_menuButtons)
     {
         SCOPED_TRACE(button.stem);
-        g_x->KeyDown(XK_space);
+        s_x->KeyDown(XK_space);
         ExpectScreen({{button.stem, 3}}, "the pressed picture while the space bar is held");
         Tab();
         ExpectScreen({}, "the normal picture once the focus has moved on");
-        g_x->KeyUp(XK_space);
+        s_x->KeyUp(XK_space);
     }
     // The title picture has the focus now and no pressed picture; one more Tab
     // brings the focus back round to Play.
-    g_x->KeyDown(XK_space);
+    s_x->KeyDown(XK_space);
     ExpectUnchanged("the space bar on the title picture");
     Tab();
-    g_x->KeyUp(XK_space);
-    g_x->KeyDown(XK_space);
+    s_x->KeyUp(XK_space);
+    s_x->KeyDown(XK_space);
     ExpectScreen({{"play", 3}}, "Play pressed after the title picture");
     Tab();
-    g_x->KeyUp(XK_space);
+    s_x->KeyUp(XK_space);
     ExpectUnchanged("letting go of the space bar after the focus moved");
 }
 
-class LauncherArguments : public LauncherWindow, public ::testing::WithParamInterface<std::vector<std::string>>
+class LauncherArguments : public LauncherTest, public ::testing::WithParamInterface<std::vector<std::string>>
 {
 };
 
@@ -193,9 +138,9 @@ TEST_P(LauncherArguments, AreIgnoredAndACloseRequestEndsItWithCodeZero)
 {
     ASSERT_NO_FATAL_FAILURE(Start(GetParam()));
     Settle();
-    EXPECT_EQ(g_x->ViewableWindowsOf(m_launcher->Pid()).size(), 1u) << "no message box beside the window";
+    EXPECT_EQ(s_x->ViewableWindowsOf(m_launcher->Pid()).size(), 1u) << "no message box beside the window";
 
-    g_x->RequestClose(m_window);
+    s_x->RequestClose(m_window);
     int code = -1;
     ASSERT_TRUE(m_launcher->WaitForExit(code, 5.0)) << "still running after a close request";
     EXPECT_EQ(code, 0);
@@ -212,19 +157,19 @@ INSTANTIATE_TEST_SUITE_P(CommandLines, LauncherArguments,
 TEST_F(LauncherWindow, TwoStartsGiveTwoIndependentWindows)
 {
     ASSERT_NO_FATAL_FAILURE(Start());
-    LauncherProcess second(g_x->DisplayName(), m_folder.Path());
-    ASSERT_TRUE(WaitUntil([&] { return g_x->ViewableWindowsOf(second.Pid()).size() == 1; }));
-    const Window other = g_x->ViewableWindowsOf(second.Pid()).front();
+    LauncherProcess second(s_x->DisplayName(), m_install.Path(), {}, m_install.Environment());
+    ASSERT_TRUE(WaitUntil([&] { return s_x->ViewableWindowsOf(second.Pid()).size() == 1; }));
+    const Window other = s_x->ViewableWindowsOf(second.Pid()).front();
     EXPECT_NE(other, m_window);
 
-    g_x->RequestClose(other);
+    s_x->RequestClose(other);
     int code = -1;
     ASSERT_TRUE(second.WaitForExit(code, 5.0));
     EXPECT_EQ(code, 0);
-    EXPECT_EQ(g_x->ViewableWindowsOf(m_launcher->Pid()).size(), 1u) << "the first window stays";
+    EXPECT_EQ(s_x->ViewableWindowsOf(m_launcher->Pid()).size(), 1u) << "the first window stays";
     ExpectScreen({}, "the first launcher once the second has gone");
 
-    g_x->RequestClose(m_window);
+    s_x->RequestClose(m_window);
     ASSERT_TRUE(m_launcher->WaitForExit(code, 5.0));
     EXPECT_EQ(code, 0);
 }

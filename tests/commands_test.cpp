@@ -1,0 +1,1 @@
+#include "launcher_test.h"

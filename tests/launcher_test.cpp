@@ -1,0 +1,100 @@
+#include "launcher_test.h"
+
+#include <X11/keysym.h>
+
+XSession* LauncherTest::s_x = nullptr;
+
+void LauncherTest::SetUpTestSuite()
+{
+    s_x = new XSession;
+}
+
+void LauncherTest::TearDownTestSuite()
+{
+    delete s_x;
+    s_x = nullptr;
+}
+
+void LauncherTest::Launch(const std::string& folder, const std::vector<std::string>& arguments,
+                          const std::map<std::string, std::string>& environment)
+{
+    PointAway();
+    std::map<std::string, std::string> env = m_install.Environment();
+    for (const auto& [name, value] : environment)
+        env[name] = value;
+    m_launcher = std::make_unique<LauncherProcess>(s_x->DisplayName(), folder, arguments, env);
+    ASSERT_TRUE(WaitUntil([&] { return s_x->ViewableWindowsOf(m_launcher->Pid()).size() == 1; }))
+        << "no launcher window appeared";
+    m_window = s_x->ViewableWindowsOf(m_launcher->Pid()).front();
+    ExpectScreen({}, "the launcher as started");
+    ASSERT_FALSE(HasFailure());
+}
+
+void LauncherTest::Start(const std::vector<std::string>& arguments,
+                         const std::map<std::string, std::string>& environment)
+{
+    Launch(m_install.Path(), arguments, environment);
+}
+
+void LauncherTest::StartIn(const std::string& folder, const std::map<std::string, std::string>& environment)
+{
+    Launch(folder, {}, environment);
+}
+
+Picture LauncherTest::Expected(const std::map<std::string, int>& states) const
+{
+    const Picture screen = Screen();
+    return ExpectedWindow(screen.At(0, 0), states);
+}
+
+void LauncherTest::ExpectScreen(const std::map<std::string, int>& states, const std::string& what)
+{
+    if (WaitUntil([&] { return Screen() == Expected(states); }, 3.0))
+        return;
+    const std::string stem =
+        std::string(QUILLBRAE_TEST_OUTPUT) + "/" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    WritePpm(stem + "-seen.ppm", Screen());
+    WritePpm(stem + "-wanted.ppm", Expected(states));
+    ADD_FAILURE() << "the window does not show " << what << "; see " << stem << "-*.ppm";
+}
+
+void LauncherTest::ExpectUnchanged(const std::string& what)
+{
+    Settle();
+    EXPECT_TRUE(Screen() == Expected({})) << what << " changed the window";
+    EXPECT_TRUE(m_launcher->Running()) << what << " ended the launcher";
+}
+
+void LauncherTest::Click(const Placed& p, int width, int height)
+{
+    PointAtMiddleOf(p, width, height);
+    s_x->PressButton();
+    s_x->ReleaseButton();
+}
+
+void LauncherTest::Tab()
+{
+    s_x->KeyDown(XK_Tab);
+    s_x->KeyUp(XK_Tab);
+}
+
+std::vector<Window> LauncherTest::OtherWindows()
+{
+    std::vector<Window> others;
+    for (Window w : s_x->ViewableWindowsOf(m_launcher->Pid()))
+        if (w != m_window)
+            others.push_back(w);
+    return others;
+}
+
+void LauncherTest::DismissErrorBox()
+{
+    ASSERT_TRUE(WaitUntil([&] { return OtherWindows().size() == 1; })) << "no error box appeared";
+    const Window box = OtherWindows().front();
+    EXPECT_NE(s_x->Title(box).find("Error"), std::string::npos) << s_x->Title(box);
+    s_x->Focus(box);
+    Settle();
+    s_x->KeyDown(XK_Return);
+    s_x->KeyUp(XK_Return);
+    EXPECT_TRUE(WaitUntil([&] { return OtherWindows().empty(); })) << "the error box stays";
+}

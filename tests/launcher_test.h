@@ -1,0 +1,60 @@
+#ifndef TESTS_LAUNCHER_TEST_H
+#define TESTS_LAUNCHER_TEST_H
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "launcher_process.h"
+#include "launcher_screen.h"
+#include "scratch_installation.h"
+#include "x_session.h"
+
+// Tests of the real launcher on a private X server, started from a scratch
+// installation of the game.
+class LauncherTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite();
+    static void TearDownTestSuite();
+
+    // Starts a launcher and waits for its window to be painted; a fatal
+    // failure if it is not, so call it inside ASSERT_NO_FATAL_FAILURE.
+    void Start(const std::vector<std::string>& arguments = {},
+               const std::map<std::string, std::string>& environment = {});
+    // The same from another working directory.
+    void StartIn(const std::string& folder, const std::map<std::string, std::string>& environment = {});
+
+    Picture Screen() const { return s_x->Grab(k_launcherRect); }
+    Picture Expected(const std::map<std::string, int>& states) const;
+
+    // Waits for the window to show the pictures in these states; on failure
+    // leaves what it saw and what it wanted in the build folder.
+    void ExpectScreen(const std::map<std::string, int>& states, const std::string& what);
+    // For what must not happen: gives the launcher time to do it, then looks.
+    void ExpectUnchanged(const std::string& what);
+
+    void PointAt(int x, int y) { s_x->MovePointer(k_launcherRect.x + x, k_launcherRect.y + y); }
+    void PointAtMiddleOf(const Placed& p, int width, int height) { PointAt(p.x + width / 2, p.y + height / 2); }
+    void PointAway() { s_x->MovePointer(5, 5); }
+    void Click(const Placed& p, int width, int height);
+    void Tab();
+
+    // The launcher's windows other than its main one: error boxes.
+    std::vector<Window> OtherWindows();
+    // Waits for an error box and dismisses it with the Return key.
+    void DismissErrorBox();
+
+    static XSession* s_x;
+    ScratchInstallation m_install;
+    std::unique_ptr<LauncherProcess> m_launcher;
+    Window m_window = 0;
+
+private:
+    void Launch(const std::string& folder, const std::vector<std::string>& arguments,
+                const std::map<std::string, std::string>& environment);
+};
+
+const int k_menuWidth = 200, k_menuHeight = 40, k_titleWidth = 300, k_titleHeight = 230;
+
+#endif

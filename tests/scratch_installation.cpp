@@ -1,0 +1,128 @@
+#include "scratch_installation.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <signal.h>
+
+#include "picture.h"
+
+namespace fs = std::filesystem;
+
+namespace
+{
+
+void Install(const std::string& to)
+{
+    fs::create_directories(fs::path(to).parent_path());
+    fs::copy_file(QUILLBRAE_STUB_PROGRAM, to, fs::copy_options::overwrite_existing);
+}
+
+void WriteFile(const std::string& path, const std::string& text)
+{
+    fs::create_directories(fs::path(path).parent_path());
+    std::ofstream(path) << text;
+}
+
+// The program's path is quoted in the Exec line; it holds none of the
+// characters that would need escaping inside the quotes.
+void WriteEntry(const std::string& file, const std::string& name, const std::string& program,
+                const std::string& code, const std::string& types)
+{
+    WriteFile(file, "[Desktop Entry]\nType=Application\nName=" + name + "\nExec=\"" + program + "\" " + code +
+                        "\nMimeType=" + types + "\n");
+}
+
+} // namespace
+
+ScratchInstallation::ScratchInstallation()
+    : m_folder("Quill \"brae\" Spiel ü $HOME \\x"), m_desktop("desktop"), m_records("records")
+{
+    Install(GamePath());
+    Install(SetupPath());
+    WriteFile(GuidePath(), "%PDF-1.4\n% stands in for the user guide\n");
+
+    // Under a folder with capitals and a space, which a sloppy reading of the
+    // entry would break.
+    const std::string programs = m_desktop.Path() + "/Viewer Apps/";
+    Install(programs + k_viewer);
+    Install(programs + k_browser);
+    const std::string applications = m_desktop.Path() + "/data/applications/";
+    WriteEntry(applications + "test-viewer.desktop", "Test viewer", programs + k_viewer, "%f", "application/pdf;");
+    WriteEntry(applications + "test-browser.desktop", "Test browser", programs + k_browser, "%u",
+               "x-scheme-handler/http;x-scheme-handler/https;");
+    WriteFile(m_desktop.Path() + "/config/mimeapps.list",
+              "[Default Applications]\napplication/pdf=test-viewer.desktop\n"
+              "x-scheme-handler/http=test-browser.desktop\nx-scheme-handler/https=test-browser.desktop\n");
+    // The system's MIME database, but none of the system's programs.
+    fs::create_directories(m_desktop.Path() + "/system");
+    fs::create_directory_symlink("/usr/share/mime", m_desktop.Path() + "/system/mime");
+    fs::create_directories(m_desktop.Path() + "/no-programs");
+    fs::create_directories(m_desktop.Path() + "/home");
+}
+
+ScratchInstallation::~ScratchInstallation()
+{
+    for (const char* stub : {k_game, k_setup, k_viewer, k_browser})
+        for (const StubRecord& r : Records(stub))
+            kill(r.pid, SIGKILL);
+}
+
+std::map<std::string, std::string> ScratchInstallation::Environment(int stubLingerSeconds) const
+{
+    const std::string& d = m_desktop.Path();
+    std::map<std::string, std::string> env{
+        {"RECORD_DIR", m_records.Path()},
+        {"HOME", d + "/home"},
+        {"XDG_DATA_HOME", d + "/data"},
+        {"XDG_CONFIG_HOME", d + "/config"},
+        {"XDG_DATA_DIRS", d + "/system"},
+        {"XDG_CONFIG_DIRS", d + "/system"},
+        // Nothing found by name: no xdg-open or desktop helpers of this machine.
+        {"PATH", d + "/no-programs"},
+    };
+    if (stubLingerSeconds > 0)
+        env["STUB_LINGER"] = std::to_string(stubLingerSeconds);
+    return env;
+}
+
+void ScratchInstallation::UnregisterViewer()
+{
+    fs::remove(m_desktop.Path() + "/data/applications/test-viewer.desktop");
+    WriteFile(m_desktop.Path() + "/config/mimeapps.list",
+              "[Default Applications]\nx-scheme-handler/http=test-browser.desktop\n"
+              "x-scheme-handler/https=test-browser.desktop\n");
+}
+
+std::vector<StubRecord> ScratchInstallation::Records(const std::string& stub) const
+{
+    std::vector<std::pair<fs::file_time_type, StubRecord>> found;
+    for (const fs::directory_entry& entry : fs::directory_iterator(m_records.Path()))
+    {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind(stub + ".", 0) != 0 || name.find(".part") != std::string::npos)
+            continue;
+        StubRecord r;
+        r.pid = std::stoi(name.substr(stub.size() + 1));
+        std::istringstream lines(ReadFileBytes(entry.path().string()));
+        for (std::string line; std::getline(lines, line);)
+        {
+            const std::string key = line.substr(0, line.find('\t')), value = line.substr(line.find('\t') + 1);
+            if (key == "arg")
+                r.args.push_back(value);
+            else if (key == "cwd")
+                r.cwd = value;
+            else if (key == "fd")
+                r.fds.push_back(std::stoi(value));
+        }
+        std::sort(r.fds.begin(), r.fds.end());
+        found.emplace_back(entry.last_write_time(), r);
+    }
+    std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<StubRecord> records;
+    for (const auto& f : found)
+        records.push_back(f.second);
+    return records;
+}
