@@ -96,6 +96,13 @@ void ScratchInstallation::UnregisterViewer()
               "x-scheme-handler/https=test-browser.desktop\n");
 }
 
+void ScratchInstallation::UnregisterBrowser()
+{
+    fs::remove(m_desktop.Path() + "/data/applications/test-browser.desktop");
+    WriteFile(m_desktop.Path() + "/config/mimeapps.list",
+              "[Default Applications]\napplication/pdf=test-viewer.desktop\n");
+}
+
 std::vector<StubRecord> ScratchInstallation::Records(const std::string& stub) const
 {
     std::vector<std::pair<fs::file_time_type, StubRecord>> found;

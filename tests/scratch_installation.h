@@ -44,8 +44,9 @@ public:
     // how they were started, and how long they stay.
     std::map<std::string, std::string> Environment(int stubLingerSeconds = 0) const;
 
-    // Takes the PDF viewer's registration off the scratch desktop.
+    // Take the PDF viewer's or the browser's registration off the scratch desktop.
     void UnregisterViewer();
+    void UnregisterBrowser();
 
     // The records of one stub (k_game, ...), oldest first.
     std::vector<StubRecord> Records(const std::string& stub) const;

@@ -1,0 +1,28 @@
+#ifndef TESTS_EXEC_WATCH_H
+#define TESTS_EXEC_WATCH_H
+
+#include <string>
+#include <vector>
+
+#include <sys/types.h>
+
+// Watches a running process and everything it forks, with strace, for the
+// programs they try to execute, whether or not that works: the way to see
+// what the launcher tried to start where no stub can stand.
+class ExecWatch
+{
+public:
+    explicit ExecWatch(pid_t pid);
+    ~ExecWatch();
+    ExecWatch(const ExecWatch&) = delete;
+    ExecWatch& operator=(const ExecWatch&) = delete;
+
+    // The paths passed to execve so far, in order.
+    std::vector<std::string> Paths() const;
+
+private:
+    std::string m_log;
+    pid_t m_strace = -1;
+};
+
+#endif
