@@ -4,42 +4,15 @@
 
 #include <gtest/gtest.h>
 
-#include <wx/app.h>
 #include <wx/image.h>
-#include <wx/log.h>
 
+#include "log_collector.h"
 #include "picture.h"
 #include "picture_table.h"
 #include "resource_bitmap.h"
-#include "x_session.h"
 
 namespace
 {
-
-// Keeps what the toolkit's error log is given, instead of showing it.
-class LogCollector : public wxLog
-{
-public:
-    std::vector<std::pair<wxLogLevel, wxString>> messages;
-
-protected:
-    void DoLogTextAtLevel(wxLogLevel level, const wxString& msg) wxOVERRIDE { messages.emplace_back(level, msg); }
-    void DoLogRecord(wxLogLevel level, const wxString& msg, const wxLogRecordInfo&) wxOVERRIDE
-    {
-        messages.emplace_back(level, msg);
-    }
-};
-
-class ScopedLog
-{
-public:
-    ScopedLog() : m_previous(wxLog::SetActiveTarget(&collector)) {}
-    ~ScopedLog() { wxLog::SetActiveTarget(m_previous); }
-    LogCollector collector;
-
-private:
-    wxLog* m_previous;
-};
 
 // The bitmap's pixels. Converting a masked bitmap, the toolkit picks a mask
 // colour and moves the blue of pixels that happen to have it by one; those are
@@ -101,10 +74,10 @@ TEST(ResourceBitmap, LoadsEveryPictureByItsNameInAnyLetterCase)
             ASSERT_NE(FindEmbeddedPicture(spelling), nullptr);
             EXPECT_STREQ(FindEmbeddedPicture(spelling)->name, asPassed.Upper().c_str().AsChar());
 
-            ScopedLog log;
+            LogCollector log;
             const wxBitmap bitmap = LoadResourceBitmap(spelling);
             ASSERT_TRUE(bitmap.IsOk());
-            EXPECT_TRUE(log.collector.messages.empty());
+            EXPECT_TRUE(log.messages.empty());
             EXPECT_EQ(bitmap.GetWidth(), file.width);
             EXPECT_EQ(bitmap.GetHeight(), file.height);
             EXPECT_EQ(bitmap.GetDepth(), 24);
@@ -120,12 +93,12 @@ TEST(ResourceBitmap, MissingNameLogsTheToolkitsMessageAndGivesAnEmptyBitmap)
     {
         SCOPED_TRACE(name);
         EXPECT_EQ(FindEmbeddedPicture(name), nullptr);
-        ScopedLog log;
+        LogCollector log;
         const wxBitmap bitmap = LoadResourceBitmap(name);
         EXPECT_FALSE(bitmap.IsOk());
-        ASSERT_EQ(log.collector.messages.size(), 1u);
-        EXPECT_EQ(log.collector.messages[0].first, wxLOG_Error);
-        EXPECT_EQ(log.collector.messages[0].second,
+        ASSERT_EQ(log.messages.size(), 1u);
+        EXPECT_EQ(log.messages[0].first, wxLOG_Error);
+        EXPECT_EQ(log.messages[0].second,
                   wxString::Format("Can't load bitmap '%s' from resources! Check .rc file.", name));
     }
 }
@@ -148,19 +121,4 @@ TEST(ResourceBitmap, DataThatIsNoPictureGivesAnEmptyBitmap)
     const unsigned char junk[] = "BM not really";
     wxLogNull quiet;
     EXPECT_FALSE(BitmapFromBmpData(junk, sizeof junk).IsOk());
-}
-
-int main(int argc, char** argv)
-{
-    ::testing::InitGoogleTest(&argc, argv);
-    // Bitmaps need the toolkit's GUI side, which needs a display.
-    XSession x;
-    setenv("DISPLAY", x.DisplayName().c_str(), 1);
-    setenv("NO_AT_BRIDGE", "1", 1);
-    wxApp::SetInstance(new wxApp);
-    if (!wxEntryStart(argc, argv))
-        return 1;
-    const int result = RUN_ALL_TESTS();
-    wxEntryCleanup();
-    return result;
 }

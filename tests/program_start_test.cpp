@@ -1,0 +1,130 @@
+// The layer that starts programs and opens documents, against the real
+// system: real processes, the toolkit's real error log.
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+#include <fcntl.h>
+#include <glib.h>
+#include <unistd.h>
+
+#include "launcher_process.h"
+#include "log_collector.h"
+#include "picture.h"
+#include "program_start.h"
+#include "x_session.h"
+
+namespace
+{
+
+namespace fs = std::filesystem;
+
+wxString FromFileName(const std::string& path)
+{
+    return wxString(path.c_str(), *wxConvFileName);
+}
+
+// The toolkit's message for a program that did not start, as the error box shows it.
+wxString FailedStart(const std::string& path, int error)
+{
+    return wxString::Format("Execution of command '\"%s\"' failed (error %d: %s)", FromFileName(path), error,
+                            wxString(std::strerror(error)));
+}
+
+// Runs the toolkit's main context for a moment, where finished children are reaped.
+bool Reaped(pid_t pid)
+{
+    return WaitUntil([pid] {
+        while (g_main_context_iteration(nullptr, FALSE))
+        {
+        }
+        return !fs::exists("/proc/" + std::to_string(pid));
+    });
+}
+
+class ProgramStart : public ::testing::Test
+{
+protected:
+    ScratchFolder m_folder{"Quill \"brae\" Spiel ü $HOME \\x"};
+    ScratchFolder m_records{"records"};
+
+    std::string Program(const std::string& name) const { return m_folder.Path() + "/" + name; }
+};
+
+} // namespace
+
+TEST_F(ProgramStart, ProgramThatCannotStartIsReportedWithTheSystemsError)
+{
+    const struct
+    {
+        const char* what;
+        int error;
+        void (*make)(const std::string& path);
+    } cases[] = {
+        {"missing", ENOENT, [](const std::string&) {}},
+        {"not executable", EACCES, [](const std::string& p) { std::ofstream(p) << "#!/bin/sh\n"; }},
+        {"a directory", EACCES, [](const std::string& p) { fs::create_directory(p); }},
+        {"no program", ENOEXEC,
+         [](const std::string& p) {
+             std::ofstream(p) << "neither a program nor a script\n";
+             fs::permissions(p, fs::perms::owner_all);
+         }},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const std::string path = Program(c.what);
+        c.make(path);
+        LogCollector log;
+        StartProgram(FromFileName(path));
+        ASSERT_EQ(log.messages.size(), 1u);
+        EXPECT_EQ(log.messages[0].first, wxLOG_Error);
+        EXPECT_EQ(log.messages[0].second, FailedStart(path, c.error));
+    }
+}
+
+TEST_F(ProgramStart, ProgramGetsItsExactPathOurFolderAndNoneOfOurDescriptors)
+{
+    const std::string path = Program("game.exe");
+    fs::copy_file(QUILLBRAE_STUB_PROGRAM, path);
+    setenv("RECORD_DIR", m_records.Path().c_str(), 1);
+    // A descriptor the program must not get, left open on exec on purpose.
+    const int stray = open("/dev/null", O_RDONLY);
+
+    LogCollector log;
+    StartProgram(FromFileName(path));
+    close(stray);
+    EXPECT_TRUE(log.messages.empty());
+
+    std::string record;
+    ASSERT_TRUE(WaitUntil([&] {
+        for (const auto& entry : fs::directory_iterator(m_records.Path()))
+            if (entry.path().extension() != ".part")
+                record = entry.path().string();
+        return !record.empty();
+    }));
+    const std::string text = ReadFileBytes(record);
+    char cwd[4096];
+    ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+    EXPECT_EQ(text, "arg\t" + path + "\ncwd\t" + cwd + "\nfd\t0\nfd\t1\nfd\t2\n");
+
+    const pid_t pid = std::stoi(record.substr(record.rfind('.') + 1));
+    EXPECT_TRUE(Reaped(pid)) << "the program that ended is left a zombie";
+}
+
+TEST(OpenWithRegisteredProgram, SaysSoWhenNoProgramIsRegistered)
+{
+    // An empty desktop: no program for anything.
+    ScratchFolder desktop("desktop");
+    for (const char* variable : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_DATA_DIRS", "XDG_CONFIG_DIRS"})
+        setenv(variable, desktop.Path().c_str(), 1);
+    LogCollector log;
+    OpenWithRegisteredProgram("/tmp/User Guide.pdf", "pdf");
+    ASSERT_EQ(log.messages.size(), 1u);
+    EXPECT_EQ(log.messages[0].first, wxLOG_Error);
+    EXPECT_EQ(log.messages[0].second, "No program is registered to open PDF documents.");
+}
