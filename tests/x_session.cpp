@@ -46,10 +46,19 @@ pid_t StartServer(std::string& name)
     return pid;
 }
 
+// Windows come and go while the tests look at them (an error box closing,
+// a launcher ending); asking after one that has just gone is no failure, and
+// Xlib's default handler would end the whole test program for it.
+int IgnoreXErrors(Display*, XErrorEvent*)
+{
+    return 0;
+}
+
 } // namespace
 
 XSession::XSession()
 {
+    XSetErrorHandler(IgnoreXErrors);
     m_server = StartServer(m_name);
     m_display = XOpenDisplay(m_name.c_str());
     if (m_display == nullptr)
@@ -101,7 +110,7 @@ std::vector<Window> XSession::ViewableWindowsOf(pid_t pid)
 
 Rect XSession::Geometry(Window window)
 {
-    XWindowAttributes a;
+    XWindowAttributes a{};
     XGetWindowAttributes(m_display, window, &a);
     Rect r;
     Window child;
