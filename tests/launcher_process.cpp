@@ -28,7 +28,8 @@ ScratchFolder::~ScratchFolder()
 
 LauncherProcess::LauncherProcess(const std::string& display, const std::string& workingDirectory,
                                  const std::vector<std::string>& arguments,
-                                 const std::map<std::string, std::string>& environment)
+                                 const std::map<std::string, std::string>& environment,
+                                 const std::string& program)
     : m_output("output")
 {
     const std::string out = m_output.Path() + "/stdout", err = m_output.Path() + "/stderr";
@@ -47,11 +48,11 @@ LauncherProcess::LauncherProcess(const std::string& display, const std::string& 
         setenv("NO_AT_BRIDGE", "1", 1);
         for (const auto& [name, value] : environment)
             setenv(name.c_str(), value.c_str(), 1);
-        std::vector<char*> argv{const_cast<char*>(QUILLBRAE_LAUNCHER)};
+        std::vector<char*> argv{const_cast<char*>(program.c_str())};
         for (const std::string& a : arguments)
             argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
-        execv(QUILLBRAE_LAUNCHER, argv.data());
+        execv(program.c_str(), argv.data());
         _exit(127);
     }
 }

@@ -25,15 +25,17 @@ private:
     std::string m_path;
 };
 
-// The real launcher binary, started on the given display with the given
-// working directory and arguments; its output goes to files. A process still
-// running when the object goes is killed.
+// The real launcher program (the one just built, unless another is named),
+// started on the given display with the given working directory and
+// arguments; its output goes to files. A process still running when the
+// object goes is killed.
 class LauncherProcess
 {
 public:
     LauncherProcess(const std::string& display, const std::string& workingDirectory,
                     const std::vector<std::string>& arguments = {},
-                    const std::map<std::string, std::string>& environment = {});
+                    const std::map<std::string, std::string>& environment = {},
+                    const std::string& program = QUILLBRAE_LAUNCHER);
     ~LauncherProcess();
     LauncherProcess(const LauncherProcess&) = delete;
     LauncherProcess& operator=(const LauncherProcess&) = delete;

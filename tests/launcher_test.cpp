@@ -22,7 +22,7 @@ void LauncherTest::Launch(const std::string& folder, const std::vector<std::stri
     std::map<std::string, std::string> env = m_install.Environment();
     for (const auto& [name, value] : environment)
         env[name] = value;
-    m_launcher = std::make_unique<LauncherProcess>(s_x->DisplayName(), folder, arguments, env);
+    m_launcher = std::make_unique<LauncherProcess>(s_x->DisplayName(), folder, arguments, env, m_program);
     ASSERT_TRUE(WaitUntil([&] { return s_x->ViewableWindowsOf(m_launcher->Pid()).size() == 1; }))
         << "no launcher window appeared";
     m_window = s_x->ViewableWindowsOf(m_launcher->Pid()).front();

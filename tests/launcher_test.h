@@ -46,6 +46,8 @@ protected:
     void DismissErrorBox();
 
     static XSession* s_x;
+    // The launcher program under test: the one just built, unless a test says otherwise.
+    std::string m_program = QUILLBRAE_LAUNCHER;
     ScratchInstallation m_install;
     std::unique_ptr<LauncherProcess> m_launcher;
     Window m_window = 0;
