@@ -1,0 +1,300 @@
+// Start-up, exit, memory and idle cost of the launcher against the toolkit's
+// floor (the baseline program), on one private X server.
+//
+//     bench <launcher> <baseline> <stub program> [rounds]
+//
+// Each round starts both programs, alternating which goes first, and times
+// each from its start until its first button is painted (read back from the
+// screen), then from a close request until its process has ended; wait4
+// gives the exit code and the peak resident memory. Then the launcher is left
+// alone for 30 s, and again with a Setup countdown running, while its CPU time
+// and wake-ups are read from /proc. Last, it is started under strace to see
+// whether it opens anything below its working directory before a click.
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "launcher_process.h"
+#include "x_session.h"
+
+namespace
+{
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+double Ms(Clock::duration d)
+{
+    return std::chrono::duration<double, std::milli>(d).count();
+}
+
+// The centred window's place on the screen, the middle of its first button,
+// and the middle of Setup.
+const int k_windowX = (XSession::k_screenWidth - 540) / 2;
+const int k_windowY = (XSession::k_screenHeight - 250) / 2;
+const int k_probeX = k_windowX + 111, k_probeY = k_windowY + 36;
+const int k_setupX = k_windowX + 111, k_setupY = k_windowY + 156;
+
+struct Run
+{
+    double painted = 0; // ms from start to the first button on screen
+    double exit = 0;    // ms from the close request to the process's end
+    int code = -1;
+    long maxRssKiB = 0;
+};
+
+pid_t Spawn(const std::vector<std::string>& command, const std::string& display, const std::string& folder)
+{
+    const pid_t pid = fork();
+    if (pid == 0)
+    {
+        const int devnull = open("/dev/null", O_RDWR);
+        dup2(devnull, 0);
+        dup2(devnull, 1);
+        dup2(devnull, 2);
+        if (chdir(folder.c_str()) != 0)
+            _exit(126);
+        setenv("DISPLAY", display.c_str(), 1);
+        setenv("NO_AT_BRIDGE", "1", 1);
+        std::vector<char*> argv;
+        for (const std::string& a : command)
+            argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execvp(argv[0], argv.data());
+        _exit(127);
+    }
+    return pid;
+}
+
+bool Painted(XSession& x)
+{
+    const Picture probe = x.Grab({k_probeX, k_probeY, 1, 1});
+    return probe.rgb[0] != 0 || probe.rgb[1] != 0 || probe.rgb[2] != 0;
+}
+
+// Waits for the program's window and its first paint; 0 if none came.
+Window WaitForPaintedWindow(XSession& x, pid_t pid)
+{
+    Window window = 0;
+    WaitUntil([&] {
+        const std::vector<Window> shown = x.ViewableWindowsOf(pid);
+        window = shown.empty() ? 0 : shown.front();
+        return window != 0 && Painted(x);
+    }, 20.0);
+    return window;
+}
+
+Run Measure(XSession& x, const std::string& program, const std::string& folder)
+{
+    Run run;
+    const Clock::time_point start = Clock::now();
+    const pid_t pid = Spawn({program}, x.DisplayName(), folder);
+    const Window window = WaitForPaintedWindow(x, pid);
+    run.painted = Ms(Clock::now() - start);
+
+    const Clock::time_point close = Clock::now();
+    if (window != 0)
+        x.RequestClose(window);
+    else
+        kill(pid, SIGKILL);
+    int status = 0;
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
+    run.exit = Ms(Clock::now() - close);
+    run.code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    run.maxRssKiB = usage.ru_maxrss;
+    // Let the server settle before the next start.
+    x.Grab({0, 0, 1, 1});
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    return run;
+}
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+template <typename Field>
+std::vector<double> Column(const std::vector<Run>& runs, Field field)
+{
+    std::vector<double> values;
+    for (const Run& r : runs)
+        values.push_back(static_cast<double>(r.*field));
+    return values;
+}
+
+void CompareStartUps(XSession& x, const std::string& launcher, const std::string& baseline,
+                     const std::string& folder, int rounds)
+{
+    std::vector<Run> ours, floor;
+    std::vector<double> paintRatios;
+    for (int i = 0; i < rounds; ++i)
+    {
+        const bool ourFirst = i % 2 == 0;
+        Run a = Measure(x, ourFirst ? launcher : baseline, folder);
+        Run b = Measure(x, ourFirst ? baseline : launcher, folder);
+        if (!ourFirst)
+            std::swap(a, b);
+        ours.push_back(a);
+        floor.push_back(b);
+        paintRatios.push_back(a.painted / b.painted);
+    }
+
+    std::printf("Start-up and exit, median of %d runs each (launcher and baseline alternating):\n\n", rounds);
+    std::printf("| figure | launcher | baseline |\n|---|---|---|\n");
+    std::printf("| start to painted window | %.1f ms | %.1f ms |\n", Median(Column(ours, &Run::painted)),
+                Median(Column(floor, &Run::painted)));
+    std::printf("| close request to exit | %.1f ms | %.1f ms |\n", Median(Column(ours, &Run::exit)),
+                Median(Column(floor, &Run::exit)));
+    std::printf("| peak resident memory | %.0f KiB | %.0f KiB |\n", Median(Column(ours, &Run::maxRssKiB)),
+                Median(Column(floor, &Run::maxRssKiB)));
+    std::printf("| exit codes | %s | %s |\n\n",
+                std::all_of(ours.begin(), ours.end(), [](const Run& r) { return r.code == 0; }) ? "all 0" : "NOT ALL 0",
+                std::all_of(floor.begin(), floor.end(), [](const Run& r) { return r.code == 0; }) ? "all 0" : "NOT ALL 0");
+    std::printf("Median of the paired ratios, time to painted window: %.3f (target <= 1.10)\n",
+                Median(paintRatios));
+    std::printf("Peak resident memory, launcher minus baseline: %.0f KiB (target <= 2048 KiB)\n\n",
+                Median(Column(ours, &Run::maxRssKiB)) - Median(Column(floor, &Run::maxRssKiB)));
+}
+
+// CPU time (ns) and voluntary wake-ups of each thread of a process, by name.
+struct ThreadUse
+{
+    std::string name;
+    unsigned long long cpuNs = 0;
+    unsigned long long wakeUps = 0;
+};
+
+std::map<int, ThreadUse> Threads(pid_t pid)
+{
+    std::map<int, ThreadUse> threads;
+    for (const auto& task : fs::directory_iterator("/proc/" + std::to_string(pid) + "/task"))
+    {
+        ThreadUse use;
+        std::ifstream(task.path() / "comm") >> use.name;
+        std::ifstream(task.path() / "schedstat") >> use.cpuNs;
+        std::ifstream status(task.path() / "status");
+        for (std::string line; std::getline(status, line);)
+            if (line.rfind("voluntary_ctxt_switches:", 0) == 0)
+                use.wakeUps = std::stoull(line.substr(24));
+        threads[std::stoi(task.path().filename())] = use;
+    }
+    return threads;
+}
+
+void ReportIdle(pid_t pid, const char* what, int seconds)
+{
+    const std::map<int, ThreadUse> before = Threads(pid);
+    std::this_thread::sleep_for(std::chrono::seconds(seconds));
+    const std::map<int, ThreadUse> after = Threads(pid);
+    unsigned long long cpu = 0;
+    std::printf("%s, %d s untouched:\n", what, seconds);
+    for (const auto& [tid, use] : after)
+    {
+        const auto was = before.find(tid);
+        const ThreadUse start = was == before.end() ? ThreadUse{} : was->second;
+        cpu += use.cpuNs - start.cpuNs;
+        std::printf("  thread %-16s %s: %llu wake-ups, %.2f ms CPU\n", use.name.c_str(),
+                    tid == pid ? "(main, ours)" : "(toolkit's)", use.wakeUps - start.wakeUps,
+                    (use.cpuNs - start.cpuNs) / 1e6);
+    }
+    std::printf("  CPU time in all: %.2f ms (target <= 20 ms)\n\n", cpu / 1e6);
+}
+
+void MeasureIdle(XSession& x, const std::string& launcher, const std::string& folder, int seconds)
+{
+    const pid_t pid = Spawn({launcher}, x.DisplayName(), folder);
+    const Window window = WaitForPaintedWindow(x, pid);
+    x.MovePointer(5, 5);
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    ReportIdle(pid, "Idle", seconds);
+
+    x.MovePointer(k_setupX, k_setupY);
+    x.PressButton();
+    x.ReleaseButton();
+    x.MovePointer(5, 5);
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    ReportIdle(pid, "Idle with the Setup countdown running", seconds);
+
+    x.RequestClose(window);
+    waitpid(pid, nullptr, 0);
+}
+
+// The process that strace started.
+pid_t TracedChild(pid_t strace)
+{
+    pid_t child = 0;
+    WaitUntil([&] {
+        std::ifstream("/proc/" + std::to_string(strace) + "/task/" + std::to_string(strace) + "/children") >> child;
+        return child != 0;
+    });
+    return child;
+}
+
+void ReportStartUpFiles(XSession& x, const std::string& launcher, const std::string& folder)
+{
+    const std::string log = fs::path(folder).parent_path() / "startup-files.strace";
+    const pid_t strace = Spawn({"strace", "-f", "-qq", "-e", "trace=open,openat,openat2", "-o", log, launcher},
+                               x.DisplayName(), folder);
+    const Window window = WaitForPaintedWindow(x, TracedChild(strace));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    x.RequestClose(window);
+    waitpid(strace, nullptr, 0);
+
+    // Absolute paths below the folder, and relative ones, which are below it too.
+    std::vector<std::string> below;
+    std::ifstream lines(log);
+    for (std::string line; std::getline(lines, line);)
+    {
+        const size_t quote = line.find('"');
+        if (quote != std::string::npos && (line.compare(quote + 1, folder.size(), folder) == 0 || line[quote + 1] != '/'))
+            below.push_back(line.substr(line.find(' ') + 1));
+    }
+    std::printf("Files touched below the working directory before any click: %zu\n", below.size());
+    for (const std::string& line : below)
+        std::printf("  %s\n", line.c_str());
+    fs::remove(log);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 4)
+    {
+        std::fprintf(stderr, "usage: bench <launcher> <baseline> <stub program> [rounds] [idle seconds]\n");
+        return 2;
+    }
+    const std::string launcher = fs::absolute(argv[1]), baseline = fs::absolute(argv[2]);
+    const int rounds = argc > 4 ? std::max(1, std::atoi(argv[4])) : 10;
+    const int idleSeconds = argc > 5 ? std::max(1, std::atoi(argv[5])) : 30;
+
+    // An installation folder of its own, with a setup program that ends at once.
+    ScratchFolder scratch("bench");
+    const std::string folder = scratch.Path() + "/install";
+    fs::create_directories(folder + "/Data");
+    fs::copy_file(argv[3], folder + "/Data/winsetup.exe");
+
+    XSession x;
+    std::printf("X server %s, %d rounds\n\n", x.DisplayName().c_str(), rounds);
+    CompareStartUps(x, launcher, baseline, folder, rounds);
+    MeasureIdle(x, launcher, folder, idleSeconds);
+    ReportStartUpFiles(x, launcher, folder);
+    return 0;
+}
