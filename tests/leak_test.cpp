@@ -1,0 +1,44 @@
+// The launcher built with LeakSanitizer: hovered, pressed and clicked all over
+// in a scratch installation, then quit. A leak makes it end with code 23 and
+// a report on its standard error.
+
+#include "launcher_test.h"
+
+namespace
+{
+
+using LeakCheck = LauncherTest;
+
+TEST_F(LeakCheck, UsingEveryButtonAndQuittingLeavesNoLeakOfOurs)
+{
+    m_program = QUILLBRAE_LEAKCHECK_LAUNCHER;
+    // Leaks are told apart by the one frame that allocated them (see lsan.supp).
+    ASSERT_NO_FATAL_FAILURE(Start({}, {{"LSAN_OPTIONS", "suppressions=" QUILLBRAE_LSAN_SUPPRESSIONS
+                                                        ":malloc_context_size=2:fast_unwind_on_malloc=0"
+                                                        ":print_suppressions=0"}}));
+    for (const Placed& button : k_menuButtons)
+    {
+        PointAtMiddleOf(button, k_menuWidth, k_menuHeight);
+        ExpectScreen({{button.stem, 2}}, "the hover picture");
+    }
+    // User Guide, Setup and the title picture do their work and leave the window open.
+    for (const Placed* button : {&k_menuButtons[1], &k_menuButtons[2]})
+        Click(*button, k_menuWidth, k_menuHeight);
+    Click(k_titlePicture, k_titleWidth, k_titleHeight);
+    ASSERT_TRUE(WaitUntil([&] { return m_install.Records(ScratchInstallation::k_browser).size() == 1; }));
+    // Play pressed, let go elsewhere.
+    PointAtMiddleOf(k_menuButtons[0], k_menuWidth, k_menuHeight);
+    s_x->PressButton();
+    PointAt(215, 125);
+    s_x->ReleaseButton();
+
+    Click(k_menuButtons[3], k_menuWidth, k_menuHeight);
+    int code = -1;
+    ASSERT_TRUE(m_launcher->WaitForExit(code, 30.0));
+    EXPECT_EQ(m_launcher->Stderr().find("LeakSanitizer"), std::string::npos) << m_launcher->Stderr();
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(m_install.Records(ScratchInstallation::k_viewer).size() == 1);
+    EXPECT_TRUE(m_install.Records(ScratchInstallation::k_setup).size() == 1);
+}
+
+} // namespace
