@@ -80,6 +80,16 @@ pid_t Spawn(const std::vector<std::string>& command, const std::string& display,
     return pid;
 }
 
+// Waits for a child to end; kills it if it will not.
+bool Reap(pid_t pid, double seconds)
+{
+    if (WaitUntil([pid] { return waitpid(pid, nullptr, WNOHANG) == pid; }, seconds))
+        return true;
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    return false;
+}
+
 bool Painted(XSession& x)
 {
     const Picture probe = x.Grab({k_probeX, k_probeY, 1, 1});
@@ -204,7 +214,9 @@ void ReportIdle(pid_t pid, const char* what, int seconds)
     std::this_thread::sleep_for(std::chrono::seconds(seconds));
     const std::map<int, ThreadUse> after = Threads(pid);
     unsigned long long cpu = 0;
-    std::printf("%s, %d s untouched:\n", what, seconds);
+    // The counters so far, to show that they count.
+    std::printf("%s, %d s untouched (main thread until then: %llu wake-ups, %.1f ms CPU):\n", what, seconds,
+                before.at(pid).wakeUps, before.at(pid).cpuNs / 1e6);
     for (const auto& [tid, use] : after)
     {
         const auto was = before.find(tid);
@@ -217,9 +229,13 @@ void ReportIdle(pid_t pid, const char* what, int seconds)
     std::printf("  CPU time in all: %.2f ms (target <= 20 ms)\n\n", cpu / 1e6);
 }
 
-void MeasureIdle(XSession& x, const std::string& launcher, const std::string& folder, int seconds)
+// The setup stub writes down its start into `records`.
+void MeasureIdle(XSession& x, const std::string& launcher, const std::string& folder, const std::string& records,
+                 int seconds)
 {
+    setenv("RECORD_DIR", records.c_str(), 1);
     const pid_t pid = Spawn({launcher}, x.DisplayName(), folder);
+    unsetenv("RECORD_DIR");
     const Window window = WaitForPaintedWindow(x, pid);
     x.MovePointer(5, 5);
     std::this_thread::sleep_for(std::chrono::seconds(1));
@@ -229,11 +245,14 @@ void MeasureIdle(XSession& x, const std::string& launcher, const std::string& fo
     x.PressButton();
     x.ReleaseButton();
     x.MovePointer(5, 5);
+    const bool started = WaitUntil([&] { return !fs::is_empty(records); });
     std::this_thread::sleep_for(std::chrono::seconds(1));
-    ReportIdle(pid, "Idle with the Setup countdown running", seconds);
+    ReportIdle(pid, started ? "Idle with the Setup countdown running"
+                            : "Idle (THE SETUP CLICK STARTED NOTHING: no countdown either)",
+               seconds);
 
     x.RequestClose(window);
-    waitpid(pid, nullptr, 0);
+    Reap(pid, 10.0);
 }
 
 // The process that strace started.
@@ -255,7 +274,8 @@ void ReportStartUpFiles(XSession& x, const std::string& launcher, const std::str
     const Window window = WaitForPaintedWindow(x, TracedChild(strace));
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     x.RequestClose(window);
-    waitpid(strace, nullptr, 0);
+    if (!Reap(strace, 10.0))
+        std::printf("(the launcher under strace did not end on its close request and was killed)\n");
 
     // Absolute paths below the folder, and relative ones, which are below it too.
     std::vector<std::string> below;
@@ -287,14 +307,15 @@ int main(int argc, char** argv)
 
     // An installation folder of its own, with a setup program that ends at once.
     ScratchFolder scratch("bench");
-    const std::string folder = scratch.Path() + "/install";
+    const std::string folder = scratch.Path() + "/install", records = scratch.Path() + "/records";
     fs::create_directories(folder + "/Data");
+    fs::create_directories(records);
     fs::copy_file(argv[3], folder + "/Data/winsetup.exe");
 
     XSession x;
     std::printf("X server %s, %d rounds\n\n", x.DisplayName().c_str(), rounds);
     CompareStartUps(x, launcher, baseline, folder, rounds);
-    MeasureIdle(x, launcher, folder, idleSeconds);
+    MeasureIdle(x, launcher, folder, records, idleSeconds);
     ReportStartUpFiles(x, launcher, folder);
     return 0;
 }

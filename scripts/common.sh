@@ -3,6 +3,12 @@
 # The packages every build needs: compiler, CMake, the toolkit.
 BUILD_PACKAGES="cmake g++ make pkg-config libwxgtk3.2-dev libgtk-3-dev libx11-dev"
 
+# What the tests and the benchmark need besides: GoogleTest, a virtual X server
+# and XTest, windres for the Windows resource script, libfaketime for the
+# countdown, strace, and the tools that make and check the Debian package.
+TEST_PACKAGES="googletest libgtest-dev libxtst-dev xvfb binutils-mingw-w64-i686 cpp faketime strace
+    shared-mime-info dpkg-dev file desktop-file-utils"
+
 say() {
     printf '\n==> %s\n' "$*"
 }
