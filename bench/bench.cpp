@@ -96,16 +96,19 @@ bool Painted(XSession& x)
     return probe.rgb[0] != 0 || probe.rgb[1] != 0 || probe.rgb[2] != 0;
 }
 
-// Waits for the program's window and its first paint; 0 if none came.
+// Waits for the program's window and its first paint, looking every
+// millisecond; 0 if none came.
 Window WaitForPaintedWindow(XSession& x, pid_t pid)
 {
-    Window window = 0;
-    WaitUntil([&] {
+    const Clock::time_point deadline = Clock::now() + std::chrono::seconds(20);
+    while (Clock::now() < deadline)
+    {
         const std::vector<Window> shown = x.ViewableWindowsOf(pid);
-        window = shown.empty() ? 0 : shown.front();
-        return window != 0 && Painted(x);
-    }, 20.0);
-    return window;
+        if (!shown.empty() && Painted(x))
+            return shown.front();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return 0;
 }
 
 Run Measure(XSession& x, const std::string& program, const std::string& folder)
@@ -271,7 +274,8 @@ void ReportStartUpFiles(XSession& x, const std::string& launcher, const std::str
     const std::string log = fs::path(folder).parent_path() / "startup-files.strace";
     const pid_t strace = Spawn({"strace", "-f", "-qq", "-e", "trace=open,openat,openat2", "-o", log, launcher},
                                x.DisplayName(), folder);
-    const Window window = WaitForPaintedWindow(x, TracedChild(strace));
+    const pid_t launcherPid = TracedChild(strace);
+    const Window window = WaitForPaintedWindow(x, launcherPid);
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     x.RequestClose(window);
     if (!Reap(strace, 10.0))
@@ -301,6 +305,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: bench <launcher> <baseline> <stub program> [rounds] [idle seconds]\n");
         return 2;
     }
+    setvbuf(stdout, nullptr, _IOLBF, 0);
     const std::string launcher = fs::absolute(argv[1]), baseline = fs::absolute(argv[2]);
     const int rounds = argc > 4 ? std::max(1, std::atoi(argv[4])) : 10;
     const int idleSeconds = argc > 5 ? std::max(1, std::atoi(argv[5])) : 30;

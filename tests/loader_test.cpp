@@ -29,8 +29,9 @@ Picture PixelsOf(const wxBitmap& bitmap)
     return p;
 }
 
-// A 24-bit BMP file of one row, built in memory.
-std::string OneRowBmp(const std::vector<std::array<std::uint8_t, 3>>& rgb)
+// A 24-bit BMP file of one row, built in memory; a negative height stores
+// the rows top-down, which only the toolkit's general reader takes.
+std::string OneRowBmp(const std::vector<std::array<std::uint8_t, 3>>& rgb, int height = 1)
 {
     const std::uint32_t width = static_cast<std::uint32_t>(rgb.size());
     const std::uint32_t stride = (width * 3 + 3) & ~3u;
@@ -45,7 +46,7 @@ std::string OneRowBmp(const std::vector<std::array<std::uint8_t, 3>>& rgb)
     put(10, 54, 4);
     put(14, 40, 4);
     put(18, width, 4);
-    put(22, 1, 4);
+    put(22, static_cast<std::uint32_t>(height), 4);
     put(26, 1, 2);
     put(28, 24, 2);
     for (size_t x = 0; x < rgb.size(); ++x)
@@ -103,17 +104,31 @@ TEST(ResourceBitmap, MissingNameLogsTheToolkitsMessageAndGivesAnEmptyBitmap)
     }
 }
 
-TEST(ResourceBitmap, MasksOutExactlyTheLightGrey)
+TEST(ResourceBitmap, MasksOutExactlyTheLightGreyWhicheverWayTheRowsAreStored)
 {
-    const std::string bmp = OneRowBmp({{192, 192, 192}, {192, 192, 191}, {191, 192, 192}, {0, 0, 0}, {192, 192, 192}});
-    const wxBitmap bitmap = BitmapFromBmpData(reinterpret_cast<const unsigned char*>(bmp.data()), bmp.size());
-    ASSERT_TRUE(bitmap.IsOk());
-    ASSERT_NE(bitmap.GetMask(), nullptr);
-    const wxImage image = bitmap.ConvertToImage();
-    ASSERT_TRUE(image.HasMask());
-    const bool transparent[] = {true, false, false, false, true};
-    for (int x = 0; x < 5; ++x)
-        EXPECT_EQ(image.IsTransparent(x, 0), transparent[x]) << "pixel " << x;
+    const std::vector<std::array<std::uint8_t, 3>> row{
+        {192, 192, 192}, {192, 192, 191}, {191, 192, 192}, {0, 0, 0}, {192, 192, 192}};
+    for (int height : {1, -1})
+    {
+        SCOPED_TRACE(height);
+        const std::string bmp = OneRowBmp(row, height);
+        const wxBitmap bitmap = BitmapFromBmpData(reinterpret_cast<const unsigned char*>(bmp.data()), bmp.size());
+        ASSERT_TRUE(bitmap.IsOk());
+        ASSERT_NE(bitmap.GetMask(), nullptr);
+        const Picture pixels = PixelsOf(bitmap);
+        const wxImage image = bitmap.ConvertToImage();
+        ASSERT_TRUE(image.HasMask());
+        const bool transparent[] = {true, false, false, false, true};
+        for (int x = 0; x < 5; ++x)
+        {
+            EXPECT_EQ(image.IsTransparent(x, 0), transparent[x]) << "pixel " << x;
+            if (transparent[x])
+                continue;
+            EXPECT_EQ(std::vector<int>(pixels.At(x, 0), pixels.At(x, 0) + 3),
+                      std::vector<int>(row[x].begin(), row[x].end()))
+                << "pixel " << x;
+        }
+    }
 }
 
 TEST(ResourceBitmap, DataThatIsNoPictureGivesAnEmptyBitmap)
