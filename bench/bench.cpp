@@ -101,14 +101,21 @@ bool Painted(XSession& x)
 Window WaitForPaintedWindow(XSession& x, pid_t pid)
 {
     const Clock::time_point deadline = Clock::now() + std::chrono::seconds(20);
-    while (Clock::now() < deadline)
+    Window window = 0;
+    while (window == 0 && Clock::now() < deadline)
     {
         const std::vector<Window> shown = x.ViewableWindowsOf(pid);
-        if (!shown.empty() && Painted(x))
-            return shown.front();
+        window = shown.empty() ? 0 : shown.front();
+        if (window == 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    while (window != 0 && !Painted(x))
+    {
+        if (Clock::now() > deadline)
+            return 0;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    return 0;
+    return window;
 }
 
 Run Measure(XSession& x, const std::string& program, const std::string& folder)
