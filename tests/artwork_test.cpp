@@ -33,14 +33,6 @@ Picture LoadFace(const std::string& stem, int state)
     return ReadBmp(ResourcePath(stem + std::to_string(state) + ".bmp"));
 }
 
-std::uint32_t Le(const std::string& b, size_t at, int n)
-{
-    std::uint32_t v = 0;
-    for (int i = n - 1; i >= 0; --i)
-        v = (v << 8) | static_cast<std::uint8_t>(b.at(at + i));
-    return v;
-}
-
 bool IsFrame(const Picture& p, int x, int y)
 {
     return x == 0 || y == 0 || x == p.width - 1 || y == p.height - 1;

@@ -37,7 +37,7 @@ std::string ReadFileBytes(const std::string& path)
     return bytes.str();
 }
 
-static std::uint32_t Le(const std::string& b, size_t at, int n)
+std::uint32_t Le(const std::string& b, size_t at, int n)
 {
     std::uint32_t v = 0;
     for (int i = n - 1; i >= 0; --i)

@@ -31,6 +31,9 @@ struct Picture
 
 std::string ReadFileBytes(const std::string& path);
 
+// The little-endian number of n bytes at `at`, as BMP, icon and resource files keep them.
+std::uint32_t Le(const std::string& bytes, size_t at, int n);
+
 // A 24-bit uncompressed BMP file; throws std::runtime_error for anything else.
 Picture ReadBmp(const std::string& path);
 

@@ -20,14 +20,6 @@ struct Resource
     std::string data;
 };
 
-std::uint32_t Le(const std::string& b, size_t at, int n)
-{
-    std::uint32_t v = 0;
-    for (int i = n - 1; i >= 0; --i)
-        v = (v << 8) | static_cast<std::uint8_t>(b.at(at + i));
-    return v;
-}
-
 // A type or name in a .res header: 0xFFFF and a number, or a UTF-16 string.
 std::string ReadId(const std::string& b, size_t& at)
 {
