@@ -27,13 +27,23 @@ bool ExpandArgument(const std::string& in, const std::string& file, std::string&
         }
         const char code = in[++i];
         if (code == '%')
+        {
             out += '%';
+        }
         else if (code == 'f' || code == 'F')
-            out += file, usedFile = true;
+        {
+            out += file;
+            usedFile = true;
+        }
         else if (code == 'u' || code == 'U')
-            out += FileUri(file), usedFile = true;
+        {
+            out += FileUri(file);
+            usedFile = true;
+        }
         else
+        {
             dropped = true;
+        }
     }
     return !(out.empty() && dropped);
 }
