@@ -37,7 +37,7 @@ bool DecodePlainBmp(const unsigned char* data, size_t size, wxImage& image)
     if (size < 54 || data[0] != 'B' || data[1] != 'M' || Le(data + 14, 4) < 40 ||
         Le(data + 28, 2) != 24 || Le(data + 30, 4) != 0)
         return false;
-    const long width = static_cast<long>(Le(data + 18, 4));
+    const long width = static_cast<long>(static_cast<int32_t>(Le(data + 18, 4)));
     const long height = static_cast<long>(static_cast<int32_t>(Le(data + 22, 4)));
     const size_t offset = Le(data + 10, 4), stride = (width * 3 + 3) & ~3UL;
     if (width <= 0 || height <= 0 || offset + stride * height > size)

@@ -11,14 +11,6 @@ void Picture::Paste(const Picture& other, int x, int y)
         std::memcpy(At(x, y + row), other.At(0, row), static_cast<size_t>(other.width) * 3);
 }
 
-Picture Picture::Crop(int x, int y, int w, int h) const
-{
-    Picture out(w, h);
-    for (int row = 0; row < h; ++row)
-        std::memcpy(out.At(0, row), At(x, y + row), static_cast<size_t>(w) * 3);
-    return out;
-}
-
 double Picture::MeanLuma() const
 {
     double sum = 0;

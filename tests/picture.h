@@ -20,7 +20,6 @@ struct Picture
 
     // Copies `other` into this picture with its top-left corner at (x, y).
     void Paste(const Picture& other, int x, int y);
-    Picture Crop(int x, int y, int w, int h) const;
     double MeanLuma() const;
 
     bool operator==(const Picture& other) const
