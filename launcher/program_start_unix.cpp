@@ -1,7 +1,16 @@
 #include "program_start.h"
 
+#include <cerrno>
+#include <csignal>
+#include <spawn.h>
+
+#include <gio/gio.h>
 #include <wx/intl.h>
 #include <wx/log.h>
+
+#include "exec_line.h"
+
+extern char** environ;
 
 namespace
 {
@@ -10,51 +19,6 @@ void ReportNoProgramFor(const wxString& extension)
 {
     wxLogError(_("No program is registered to open %s documents."), extension.Upper());
 }
-
-} // namespace
-
-#ifdef __WXMSW__
-
-#include <wx/mimetype.h>
-#include <wx/utils.h>
-
-void StartProgram(const wxString& path)
-{
-    wxExecute("\"" + path + "\"", wxEXEC_ASYNC);
-}
-
-void OpenWithRegisteredProgram(const wxString& document, const wxString& extension)
-{
-    wxFileType* type = wxTheMimeTypesManager->GetFileTypeFromExtension(extension);
-    if (type == NULL)
-    {
-        ReportNoProgramFor(extension);
-        return;
-    }
-    const wxString command = type->GetOpenCommand(document);
-    delete type;
-    if (command.empty())
-    {
-        ReportNoProgramFor(extension);
-        return;
-    }
-    wxExecute(command, wxEXEC_ASYNC);
-}
-
-#else // POSIX with GLib, which the toolkit runs on there
-
-#include <cerrno>
-#include <csignal>
-#include <spawn.h>
-
-#include <gio/gio.h>
-
-#include "exec_line.h"
-
-extern char** environ;
-
-namespace
-{
 
 // The command as the error message shows it: every argument in double quotes,
 // as a Windows command line would carry the program's path.
@@ -156,5 +120,3 @@ void OpenWithRegisteredProgram(const wxString& document, const wxString& extensi
     }
     Spawn(argv);
 }
-
-#endif

@@ -1,14 +1,5 @@
 #include "resource_bitmap.h"
 
-#ifdef __WXMSW__
-
-wxBitmap LoadResourceBitmap(const wxString& name)
-{
-    return wxBitmap(name, wxBITMAP_TYPE_BMP_RESOURCE);
-}
-
-#else
-
 #include <cstdint>
 
 #include <wx/image.h>
@@ -86,5 +77,3 @@ wxBitmap LoadResourceBitmap(const wxString& name)
     }
     return BitmapFromBmpData(picture->data, picture->size);
 }
-
-#endif

@@ -1,10 +1,7 @@
 #include "windows_popup.h"
 
-#include <wx/frame.h>
-
-#ifdef __WXGTK__
-
 #include <wx/anybutton.h>
+#include <wx/frame.h>
 #include <wx/settings.h>
 
 #include <gdk/gdkkeysyms.h>
@@ -142,11 +139,3 @@ void ActLikeWindowsPopup(wxFrame* frame)
 
     ForEachButton(frame, PressWithSpaceAsWindowsDoes);
 }
-
-#else
-
-void ActLikeWindowsPopup(wxFrame*)
-{
-}
-
-#endif

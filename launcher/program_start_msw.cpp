@@ -1,0 +1,39 @@
+#include "program_start.h"
+
+#include <wx/intl.h>
+#include <wx/log.h>
+#include <wx/mimetype.h>
+#include <wx/utils.h>
+
+namespace
+{
+
+void ReportNoProgramFor(const wxString& extension)
+{
+    wxLogError(_("No program is registered to open %s documents."), extension.Upper());
+}
+
+} // namespace
+
+void StartProgram(const wxString& path)
+{
+    wxExecute("\"" + path + "\"", wxEXEC_ASYNC);
+}
+
+void OpenWithRegisteredProgram(const wxString& document, const wxString& extension)
+{
+    wxFileType* type = wxTheMimeTypesManager->GetFileTypeFromExtension(extension);
+    if (type == NULL)
+    {
+        ReportNoProgramFor(extension);
+        return;
+    }
+    const wxString command = type->GetOpenCommand(document);
+    delete type;
+    if (command.empty())
+    {
+        ReportNoProgramFor(extension);
+        return;
+    }
+    wxExecute(command, wxEXEC_ASYNC);
+}
