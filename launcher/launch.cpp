@@ -1,10 +1,9 @@
 #include "launch.h"
 
 #include <wx/bmpbuttn.h>
-#include <wx/filefn.h>
 #include <wx/panel.h>
-#include <wx/utils.h>
 
+#include "modal_boxes.h"
 #include "program_start.h"
 #include "resource_bitmap.h"
 #include "windows_popup.h"
@@ -42,7 +41,7 @@ const char* const k_website = "https://www.quillbrae.example";
 // the relative path alone would name a place the user never pointed at.
 wxString BelowWorkingDirectory(const char* relative)
 {
-    const wxString folder = wxGetCwd();
+    const wxString folder = WorkingDirectory();
     return folder.empty() ? wxString() : folder + relative;
 }
 
@@ -130,8 +129,9 @@ void Launch::OnPlay(wxCommandEvent& WXUNUSED(event))
     const wxString game = BelowWorkingDirectory(k_gameProgram);
     if (!game.empty())
         StartProgram(game);
-    // Leave the screen at once: the toolkit keeps its last window up until
-    // the error box of a failed start has been dismissed.
+    // Destroy leaves the last window on screen until the next idle time, and
+    // there the error box of a failed start comes first: the window would stay
+    // up behind the box until the box is dismissed.
     Hide();
     Destroy();
 }
@@ -154,10 +154,10 @@ void Launch::OnSetup(wxCommandEvent& WXUNUSED(event))
 
 void Launch::OnWebsite(wxCommandEvent& WXUNUSED(event))
 {
-    wxLaunchDefaultBrowser(k_website, 0);
+    OpenInDefaultBrowser(k_website);
 }
 
 void Launch::OnTimer(wxTimerEvent& WXUNUSED(event))
 {
-    Close(false);
+    CloseWhenNoBoxIsOpen(this);
 }

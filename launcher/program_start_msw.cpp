@@ -1,5 +1,6 @@
 #include "program_start.h"
 
+#include <wx/filefn.h>
 #include <wx/intl.h>
 #include <wx/log.h>
 #include <wx/mimetype.h>
@@ -14,6 +15,12 @@ void ReportNoProgramFor(const wxString& extension)
 }
 
 } // namespace
+
+// A Windows working directory is held to MAX_PATH, which the toolkit's buffer takes.
+wxString WorkingDirectory()
+{
+    return wxGetCwd();
+}
 
 void StartProgram(const wxString& path)
 {
@@ -36,4 +43,9 @@ void OpenWithRegisteredProgram(const wxString& document, const wxString& extensi
         return;
     }
     wxExecute(command, wxEXEC_ASYNC);
+}
+
+void OpenInDefaultBrowser(const wxString& address)
+{
+    wxLaunchDefaultBrowser(address, 0);
 }

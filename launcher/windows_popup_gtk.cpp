@@ -121,7 +121,7 @@ void ForEachButton(wxWindow* parent, void (*apply)(wxAnyButton*))
 {
     for (wxWindow* child : parent->GetChildren())
     {
-        if (wxAnyButton* button = wxDynamicCast(child, wxAnyButton))
+        if (wxAnyButton* button = dynamic_cast<wxAnyButton*>(child))
             apply(button);
         ForEachButton(child, apply);
     }

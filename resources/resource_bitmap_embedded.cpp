@@ -30,15 +30,21 @@ bool DecodePlainBmp(const unsigned char* data, size_t size, wxImage& image)
         return false;
     const long width = static_cast<long>(static_cast<int32_t>(Le(data + 18, 4)));
     const long height = static_cast<long>(static_cast<int32_t>(Le(data + 22, 4)));
-    const size_t offset = Le(data + 10, 4), stride = (width * 3 + 3) & ~3UL;
-    if (width <= 0 || height <= 0 || offset + stride * height > size)
+    if (width <= 0 || height <= 0)
         return false;
+    // In 64 bits, where neither the row nor the whole can wrap, whatever the
+    // header says (both sizes are below 2^31); size_t may have only 32.
+    const uint64_t offset = Le(data + 10, 4);
+    const uint64_t rowBytes = (static_cast<uint64_t>(width) * 3 + 3) & ~static_cast<uint64_t>(3);
+    if (offset > size || rowBytes * static_cast<uint64_t>(height) > size - offset)
+        return false;
+    const size_t stride = static_cast<size_t>(rowBytes);
 
     image.Create(width, height, false);
     unsigned char* out = image.GetData();
     for (long y = 0; y < height; ++y)
     {
-        const unsigned char* row = data + offset + stride * (height - 1 - y);
+        const unsigned char* row = data + static_cast<size_t>(offset) + stride * (height - 1 - y);
         for (long x = 0; x < width; ++x, out += 3, row += 3)
         {
             out[0] = row[2];

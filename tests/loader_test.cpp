@@ -137,3 +137,28 @@ TEST(ResourceBitmap, DataThatIsNoPictureGivesAnEmptyBitmap)
     wxLogNull quiet;
     EXPECT_FALSE(BitmapFromBmpData(junk, sizeof junk).IsOk());
 }
+
+// Sizes in the header that reach past the data, chosen so that the rows would
+// wrap around in 32-bit arithmetic and seem to fit; the toolkit's own reader,
+// which takes what the quick path leaves, refuses them as well.
+TEST(ResourceBitmap, HeaderThatReachesPastTheDataGivesAnEmptyBitmap)
+{
+    const struct
+    {
+        const char* what;
+        std::uint32_t offset, width, height;
+    } cases[] = {
+        {"rows", 54, 1, 0x40000000u},
+        {"row length", 54, 0x55555556u, 1},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        std::string bmp = OneRowBmp({{0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}});
+        for (const auto& [at, value] : {std::pair<size_t, std::uint32_t>{10, c.offset}, {18, c.width}, {22, c.height}})
+            for (int i = 0; i < 4; ++i)
+                bmp[at + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
+        wxLogNull quiet;
+        EXPECT_FALSE(BitmapFromBmpData(reinterpret_cast<const unsigned char*>(bmp.data()), bmp.size()).IsOk());
+    }
+}

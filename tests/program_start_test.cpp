@@ -116,15 +116,68 @@ TEST_F(ProgramStart, ProgramGetsItsExactPathOurFolderAndNoneOfOurDescriptors)
     EXPECT_TRUE(Reaped(pid)) << "the program that ended is left a zombie";
 }
 
-TEST(OpenWithRegisteredProgram, SaysSoWhenNoProgramIsRegistered)
+// An empty desktop: no program for anything.
+class EmptyDesktop : public ::testing::Test
 {
-    // An empty desktop: no program for anything.
-    ScratchFolder desktop("desktop");
-    for (const char* variable : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_DATA_DIRS", "XDG_CONFIG_DIRS"})
-        setenv(variable, desktop.Path().c_str(), 1);
+protected:
+    EmptyDesktop()
+    {
+        for (const char* variable : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_DATA_DIRS", "XDG_CONFIG_DIRS"})
+            setenv(variable, m_desktop.Path().c_str(), 1);
+    }
+
+    ScratchFolder m_desktop{"desktop"};
+};
+
+TEST_F(EmptyDesktop, GuideThatIsMissingOrHasNoProgramIsReportedInTheToolkitsWords)
+{
+    const std::string guide = m_desktop.Path() + "/User Guide.pdf";
+    const struct
+    {
+        const char* what;
+        bool present;
+        wxString message;
+    } cases[] = {
+        {"missing", false,
+         wxString::Format("can't open file '%s' (error 2: %s)", FromFileName(guide), wxString(std::strerror(ENOENT)))},
+        {"no program", true, "No program is registered to open PDF documents."},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        if (c.present)
+            std::ofstream(guide) << "%PDF-1.4\n";
+        LogCollector log;
+        OpenWithRegisteredProgram(FromFileName(guide), "pdf");
+        ASSERT_EQ(log.messages.size(), 1u);
+        EXPECT_EQ(log.messages[0].first, wxLOG_Error);
+        EXPECT_EQ(log.messages[0].second, c.message);
+    }
+}
+
+TEST_F(EmptyDesktop, WebSiteWithoutABrowserIsReportedWithTheAddressAndTheReason)
+{
     LogCollector log;
-    OpenWithRegisteredProgram("/tmp/User Guide.pdf", "pdf");
+    OpenInDefaultBrowser("https://www.quillbrae.example");
     ASSERT_EQ(log.messages.size(), 1u);
     EXPECT_EQ(log.messages[0].first, wxLOG_Error);
-    EXPECT_EQ(log.messages[0].second, "No program is registered to open PDF documents.");
+    EXPECT_EQ(log.messages[0].second, "Failed to open URL \"https://www.quillbrae.example\" in default browser. "
+                                      "(No program is registered to open https addresses.)");
+}
+
+TEST(WorkingDirectory, PathLongerThanTheToolkitsBufferIsReadWhole)
+{
+    // Folder names of 200 bytes each, nested until the path passes 1,100 bytes.
+    ScratchFolder top("long");
+    std::string path = top.Path();
+    while (path.size() <= 1100)
+        path += "/" + std::string(200, 'q');
+    fs::create_directories(path);
+    const fs::path before = fs::current_path();
+    fs::current_path(path);
+    LogCollector log;
+    const wxString read = WorkingDirectory();
+    fs::current_path(before);
+    EXPECT_TRUE(log.messages.empty());
+    EXPECT_EQ(read, FromFileName(path));
 }
