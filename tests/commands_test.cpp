@@ -8,7 +8,9 @@
 #include <fstream>
 #include <thread>
 
+#include <gio/gdesktopappinfo.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include "exec_watch.h"
 #include "launcher_test.h"
@@ -45,6 +47,15 @@ double SecondsSince(Clock::time_point start)
 void SleepUntil(Clock::time_point start, double seconds)
 {
     std::this_thread::sleep_until(start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds)));
+}
+
+// Running, not a zombie waiting to be reaped.
+bool Alive(pid_t pid)
+{
+    std::string stat;
+    std::getline(std::ifstream("/proc/" + std::to_string(pid) + "/stat"), stat);
+    const size_t end = stat.rfind(')');
+    return end != std::string::npos && end + 2 < stat.size() && stat[end + 2] != 'Z';
 }
 
 class Commands : public LauncherTest
@@ -180,18 +191,162 @@ TEST_F(Commands, TitlePictureOpensTheWebSiteInTheDefaultBrowser)
     EXPECT_TRUE(OtherWindows().empty());
 }
 
-TEST_F(Commands, NoViewerOrBrowserGivesAnErrorBoxAndTheWindowStays)
+TEST_F(Commands, GuideOrWebSiteThatCannotBeOpenedGivesAnErrorBoxStartsNothingAndTheWindowStays)
 {
-    m_install.UnregisterViewer();
-    m_install.UnregisterBrowser();
-    ASSERT_NO_FATAL_FAILURE(Start());
-    for (const Placed* button : {&k_manual, &k_titlePicture})
+    const struct
     {
-        SCOPED_TRACE(button->stem);
-        Click(*button);
+        const char* what;
+        const Placed* button;
+        void (*spoil)(ScratchInstallation& install);
+    } cases[] = {
+        {"no viewer", &k_manual, [](ScratchInstallation& i) { i.UnregisterViewer(); }},
+        {"guide missing, viewer there", &k_manual, [](ScratchInstallation& i) { fs::remove(i.GuidePath()); }},
+        {"no browser", &k_titlePicture, [](ScratchInstallation& i) { i.UnregisterBrowser(); }},
+        // The usual desktop: what the toolkit would fall back to, and count as
+        // done once it had started, whatever it then said on its stderr.
+        {"no browser, an xdg-open that fails", &k_titlePicture,
+         [](ScratchInstallation& i) {
+             i.UnregisterBrowser();
+             i.PutOnPath("xdg-open", "#!/bin/sh\n: > \"$RECORD_DIR/xdg-open-ran\"\n"
+                                     "echo \"xdg-open: no method available for opening '$1'\" >&2\nexit 3\n");
+         }},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        ScratchInstallation install;
+        c.spoil(install);
+        ASSERT_NO_FATAL_FAILURE(StartIn(install.Path(), install.Environment()));
+        Click(*c.button);
         ASSERT_NO_FATAL_FAILURE(DismissErrorBox());
         PointAway();
         ExpectUnchanged("the failed command");
+        for (const char* stub : {ScratchInstallation::k_viewer, ScratchInstallation::k_browser})
+            EXPECT_TRUE(install.Records(stub).empty()) << stub << " started";
+        EXPECT_FALSE(fs::exists(install.RecordsFolder() + "/xdg-open-ran")) << "xdg-open started";
+        s_x->RequestClose(m_window);
+        EXPECT_EQ(ExitCode(), 0);
+    }
+}
+
+TEST_F(Commands, CountdownRunningOutUnderAnErrorBoxClosesOnceTheBoxIsDismissedWithZero)
+{
+    const struct
+    {
+        const char* what;
+        void (*spoil)(ScratchInstallation& install);
+        std::vector<const Placed*> clicks;
+    } cases[] = {
+        {"Setup fails", [](ScratchInstallation& i) { fs::remove(i.SetupPath()); }, {&k_setup}},
+        {"User Guide fails", [](ScratchInstallation& i) { i.UnregisterViewer(); }, {&k_setup, &k_manual}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        ScratchInstallation install;
+        c.spoil(install);
+        std::map<std::string, std::string> env = install.Environment();
+        for (const auto& [name, value] : FastClock())
+            env[name] = value;
+        ASSERT_NO_FATAL_FAILURE(StartIn(install.Path(), env));
+        const Clock::time_point start = Clock::now();
+        for (const Placed* button : c.clicks)
+            Click(*button);
+        ASSERT_TRUE(WaitUntil([&] { return OtherWindows().size() == 1; }, 10.0)) << "no error box";
+        SleepUntil(start, k_countdownSeconds + 1.0);
+        EXPECT_TRUE(m_launcher->Running());
+        EXPECT_TRUE(MainWindowShown()) << "the window went from under the box";
+        ASSERT_NO_FATAL_FAILURE(DismissErrorBox());
+        EXPECT_EQ(ExitCode(), 0) << "128 and more: killed by a signal";
+    }
+}
+
+TEST_F(Commands, InstallationPathLongerThanTheToolkitsBufferWorks)
+{
+    ScratchInstallation install(1101);
+    ASSERT_NO_FATAL_FAILURE(StartIn(install.Path(), install.Environment(60)));
+    Click(k_setup);
+    Click(k_manual);
+    const std::vector<std::pair<const char*, std::string>> expected{
+        {ScratchInstallation::k_setup, install.SetupPath()}, {ScratchInstallation::k_viewer, install.GuidePath()}};
+    for (const auto& [stub, path] : expected)
+    {
+        ASSERT_TRUE(WaitUntil([&] { return install.Records(stub).size() == 1; })) << stub << " did not start";
+        EXPECT_EQ(install.Records(stub)[0].args.back(), path);
+    }
+    Click(k_play);
+    EXPECT_EQ(ExitCode(), 0);
+    ASSERT_TRUE(WaitUntil([&] { return install.Records(ScratchInstallation::k_game).size() == 1; }));
+    const StubRecord game = install.Records(ScratchInstallation::k_game)[0];
+    EXPECT_EQ(game.args, std::vector<std::string>{install.GamePath()});
+    EXPECT_EQ(game.cwd, install.Path());
+}
+
+// The desktop's own way with a viewer's entry is the measure: the test asks
+// GIO to open the guide with the same entry and compares what the viewer got.
+TEST_F(Commands, ViewerEntryIsReadAsTheDesktopReadsIt)
+{
+    for (const std::string& exec : {std::string("pdf-viewer %U"), "\"" + std::string(QUILLBRAE_STUB_PROGRAM) + "\" \"%f\""})
+    {
+        SCOPED_TRACE(exec);
+        ScratchInstallation install;
+        install.PutOnPath(ScratchInstallation::k_viewer);
+        install.SetViewerExec(exec);
+        ASSERT_NO_FATAL_FAILURE(StartIn(install.Path(), install.Environment()));
+        Click(k_manual);
+        const std::string viewer = exec[0] == '"' ? fs::path(QUILLBRAE_STUB_PROGRAM).filename().string()
+                                                  : ScratchInstallation::k_viewer;
+        ASSERT_TRUE(WaitUntil([&] { return install.Records(viewer).size() == 1; })) << "no viewer started";
+
+        // GIO finds the program by the PATH of whoever reads the entry.
+        const std::string ourPath = getenv("PATH");
+        setenv("PATH", install.PathFolder().c_str(), 1);
+        GDesktopAppInfo* entry = g_desktop_app_info_new_from_filename(install.ViewerEntry().c_str());
+        setenv("PATH", ourPath.c_str(), 1);
+        ASSERT_NE(entry, nullptr);
+        GAppLaunchContext* context = g_app_launch_context_new();
+        for (const auto& [name, value] : install.Environment())
+            g_app_launch_context_setenv(context, name.c_str(), value.c_str());
+        GFile* guide = g_file_new_for_path(install.GuidePath().c_str());
+        GList files = {guide, nullptr, nullptr};
+        EXPECT_TRUE(g_app_info_launch(G_APP_INFO(entry), &files, context, nullptr));
+        g_object_unref(guide);
+        g_object_unref(context);
+        g_object_unref(entry);
+
+        ASSERT_TRUE(WaitUntil([&] { return install.Records(viewer).size() == 2; })) << "GIO started no viewer";
+        const std::vector<StubRecord> records = install.Records(viewer);
+        EXPECT_EQ(records[0].args, records[1].args);
+        EXPECT_EQ(records[0].args.size(), 2u);
+        EXPECT_EQ(records[0].fds, k_standardDescriptors);
+        s_x->RequestClose(m_window);
+        EXPECT_EQ(ExitCode(), 0);
+    }
+}
+
+// A terminal sends Ctrl+C's SIGINT, and SIGHUP when it closes, to the whole
+// process group of the program it started.
+TEST_F(Commands, StartedProgramsOutliveTheTerminalTheLauncherWasStartedFrom)
+{
+    ASSERT_NO_FATAL_FAILURE(Start({}, m_install.Environment(60)));
+    Click(k_setup);
+    Click(k_manual);
+    Click(k_titlePicture);
+    std::vector<StubRecord> started;
+    for (const char* stub : {ScratchInstallation::k_setup, ScratchInstallation::k_viewer, ScratchInstallation::k_browser})
+        started.push_back(Started(stub));
+
+    const pid_t group = m_launcher->Pid();
+    ASSERT_EQ(getpgid(group), group);
+    kill(-group, SIGINT);
+    EXPECT_EQ(ExitCode(), 128 + SIGINT);
+    kill(-group, SIGHUP);
+    for (const StubRecord& program : started)
+    {
+        SCOPED_TRACE(program.args[0]);
+        EXPECT_TRUE(Alive(program.pid)) << "it died with the launcher";
+        EXPECT_EQ(getsid(program.pid), program.pid) << "it leads no session of its own";
+        EXPECT_EQ(program.fds, k_standardDescriptors);
     }
 }
 

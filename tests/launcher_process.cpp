@@ -40,6 +40,11 @@ LauncherProcess::LauncherProcess(const std::string& display, const std::string& 
     {
         dup2(open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 1);
         dup2(open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 2);
+        // As a terminal starts a program: leading a session and process group
+        // of its own, with Ctrl+C and hang-up at their defaults.
+        setsid();
+        signal(SIGINT, SIG_DFL);
+        signal(SIGHUP, SIG_DFL);
         if (chdir(workingDirectory.c_str()) != 0)
             _exit(126);
         setenv("DISPLAY", display.c_str(), 1);

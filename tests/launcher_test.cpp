@@ -23,7 +23,8 @@ void LauncherTest::Launch(const std::string& folder, const std::vector<std::stri
     for (const auto& [name, value] : environment)
         env[name] = value;
     m_launcher = std::make_unique<LauncherProcess>(s_x->DisplayName(), folder, arguments, env, m_program);
-    ASSERT_TRUE(WaitUntil([&] { return s_x->ViewableWindowsOf(m_launcher->Pid()).size() == 1; }))
+    // Generous: on a loaded machine, and under libfaketime, a start has taken near 3 s.
+    ASSERT_TRUE(WaitUntil([&] { return s_x->ViewableWindowsOf(m_launcher->Pid()).size() == 1; }, 30.0))
         << "no launcher window appeared";
     m_window = s_x->ViewableWindowsOf(m_launcher->Pid()).front();
     ExpectScreen({}, "the launcher as started");
@@ -49,7 +50,7 @@ Picture LauncherTest::Expected(const std::map<std::string, int>& states) const
 
 void LauncherTest::ExpectScreen(const std::map<std::string, int>& states, const std::string& what)
 {
-    if (WaitUntil([&] { return Screen() == Expected(states); }, 3.0))
+    if (WaitUntil([&] { return Screen() == Expected(states); }, 10.0))
         return;
     const std::string stem =
         std::string(QUILLBRAE_TEST_OUTPUT) + "/" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
@@ -89,7 +90,7 @@ std::vector<Window> LauncherTest::OtherWindows()
 
 void LauncherTest::DismissErrorBox()
 {
-    ASSERT_TRUE(WaitUntil([&] { return OtherWindows().size() == 1; })) << "no error box appeared";
+    ASSERT_TRUE(WaitUntil([&] { return OtherWindows().size() == 1; }, 10.0)) << "no error box appeared";
     const Window box = OtherWindows().front();
     EXPECT_NE(s_x->Title(box).find("Error"), std::string::npos) << s_x->Title(box);
     s_x->Focus(box);

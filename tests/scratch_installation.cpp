@@ -26,20 +26,22 @@ void WriteFile(const std::string& path, const std::string& text)
     std::ofstream(path) << text;
 }
 
-// The program's path is quoted in the Exec line; it holds none of the
+// A program's path is quoted in the Exec line; it holds none of the
 // characters that would need escaping inside the quotes.
-void WriteEntry(const std::string& file, const std::string& name, const std::string& program,
-                const std::string& code, const std::string& types)
+void WriteEntry(const std::string& file, const std::string& name, const std::string& exec, const std::string& types)
 {
-    WriteFile(file, "[Desktop Entry]\nType=Application\nName=" + name + "\nExec=\"" + program + "\" " + code +
-                        "\nMimeType=" + types + "\n");
+    WriteFile(file, "[Desktop Entry]\nType=Application\nName=" + name + "\nExec=" + exec + "\nMimeType=" + types + "\n");
 }
 
 } // namespace
 
-ScratchInstallation::ScratchInstallation()
-    : m_folder("Quill \"brae\" Spiel ü $HOME \\x"), m_desktop("desktop"), m_records("records")
+ScratchInstallation::ScratchInstallation(size_t minimumPathLength)
+    : m_folder("Quill \"brae\" Spiel ü $HOME \\x"), m_path(m_folder.Path()), m_desktop("desktop"),
+      m_records("records")
 {
+    while (m_path.size() < minimumPathLength)
+        m_path += "/" + std::string(200, 'q');
+
     Install(GamePath());
     Install(SetupPath());
     WriteFile(GuidePath(), "%PDF-1.4\n% stands in for the user guide\n");
@@ -50,8 +52,8 @@ ScratchInstallation::ScratchInstallation()
     Install(programs + k_viewer);
     Install(programs + k_browser);
     const std::string applications = m_desktop.Path() + "/data/applications/";
-    WriteEntry(applications + "test-viewer.desktop", "Test viewer", programs + k_viewer, "%f", "application/pdf;");
-    WriteEntry(applications + "test-browser.desktop", "Test browser", programs + k_browser, "%u",
+    SetViewerExec("\"" + programs + k_viewer + "\" %f");
+    WriteEntry(applications + "test-browser.desktop", "Test browser", "\"" + programs + k_browser + "\" %u",
                "x-scheme-handler/http;x-scheme-handler/https;");
     WriteFile(m_desktop.Path() + "/config/mimeapps.list",
               "[Default Applications]\napplication/pdf=test-viewer.desktop\n"
@@ -59,7 +61,7 @@ ScratchInstallation::ScratchInstallation()
     // The system's MIME database, but none of the system's programs.
     fs::create_directories(m_desktop.Path() + "/system");
     fs::create_directory_symlink("/usr/share/mime", m_desktop.Path() + "/system/mime");
-    fs::create_directories(m_desktop.Path() + "/no-programs");
+    fs::create_directories(PathFolder());
     fs::create_directories(m_desktop.Path() + "/home");
 }
 
@@ -80,8 +82,9 @@ std::map<std::string, std::string> ScratchInstallation::Environment(int stubLing
         {"XDG_CONFIG_HOME", d + "/config"},
         {"XDG_DATA_DIRS", d + "/system"},
         {"XDG_CONFIG_DIRS", d + "/system"},
-        // Nothing found by name: no xdg-open or desktop helpers of this machine.
-        {"PATH", d + "/no-programs"},
+        // None of this machine's programs found by name (no xdg-open, no
+        // desktop helpers), only what a test puts there.
+        {"PATH", PathFolder()},
     };
     if (stubLingerSeconds > 0)
         env["STUB_LINGER"] = std::to_string(stubLingerSeconds);
@@ -94,6 +97,31 @@ void ScratchInstallation::UnregisterViewer()
     WriteFile(m_desktop.Path() + "/config/mimeapps.list",
               "[Default Applications]\nx-scheme-handler/http=test-browser.desktop\n"
               "x-scheme-handler/https=test-browser.desktop\n");
+}
+
+void ScratchInstallation::SetViewerExec(const std::string& exec)
+{
+    WriteEntry(ViewerEntry(), "Test viewer", exec, "application/pdf;");
+}
+
+std::string ScratchInstallation::ViewerEntry() const
+{
+    return m_desktop.Path() + "/data/applications/test-viewer.desktop";
+}
+
+void ScratchInstallation::PutOnPath(const std::string& name, const std::string& script)
+{
+    const std::string path = PathFolder() + "/" + name;
+    if (script.empty())
+        Install(path);
+    else
+        WriteFile(path, script);
+    fs::permissions(path, fs::perms::owner_all);
+}
+
+std::string ScratchInstallation::PathFolder() const
+{
+    return m_desktop.Path() + "/path";
 }
 
 void ScratchInstallation::UnregisterBrowser()

@@ -19,7 +19,8 @@ struct StubRecord
 };
 
 // A game installation in a scratch folder whose name holds a space, double
-// quotes, a non-ASCII letter, a dollar sign and a backslash: Data/Quillbrae.exe
+// quotes, a non-ASCII letter, a dollar sign and a backslash (or in folders
+// below it, to make its path at least as long as asked): Data/Quillbrae.exe
 // and Data/winsetup.exe are stubs, "User Guide.pdf" is there, and a desktop of
 // its own (XDG folders) registers a stub PDF viewer and a stub web browser as
 // the defaults. Stubs still running when the object goes are killed.
@@ -32,10 +33,10 @@ public:
     static constexpr const char* k_viewer = "pdf-viewer";
     static constexpr const char* k_browser = "web-browser";
 
-    ScratchInstallation();
+    explicit ScratchInstallation(size_t minimumPathLength = 0);
     ~ScratchInstallation();
 
-    const std::string& Path() const { return m_folder.Path(); }
+    const std::string& Path() const { return m_path; }
     std::string GamePath() const { return Path() + "/Data/Quillbrae.exe"; }
     std::string SetupPath() const { return Path() + "/Data/winsetup.exe"; }
     std::string GuidePath() const { return Path() + "/User Guide.pdf"; }
@@ -47,12 +48,21 @@ public:
     // Take the PDF viewer's or the browser's registration off the scratch desktop.
     void UnregisterViewer();
     void UnregisterBrowser();
+    // Gives the registered PDF viewer's desktop entry this Exec line.
+    void SetViewerExec(const std::string& exec);
+    std::string ViewerEntry() const;
+    // A program of the scratch desktop's PATH, which holds nothing else; the
+    // stub under this name unless a script is given.
+    void PutOnPath(const std::string& name, const std::string& script = "");
+    std::string PathFolder() const;
+    std::string RecordsFolder() const { return m_records.Path(); }
 
     // The records of one stub (k_game, ...), oldest first.
     std::vector<StubRecord> Records(const std::string& stub) const;
 
 private:
     ScratchFolder m_folder;
+    std::string m_path;
     ScratchFolder m_desktop;
     ScratchFolder m_records;
 };
