@@ -12,10 +12,10 @@ using LeakCheck = LauncherTest;
 TEST_F(LeakCheck, UsingEveryButtonAndQuittingLeavesNoLeakOfOurs)
 {
     m_program = QUILLBRAE_LEAKCHECK_LAUNCHER;
-    // Leaks are told apart by the one frame that allocated them (see lsan.supp).
-    ASSERT_NO_FATAL_FAILURE(Start({}, {{"LSAN_OPTIONS", "suppressions=" QUILLBRAE_LSAN_SUPPRESSIONS
-                                                        ":malloc_context_size=2:fast_unwind_on_malloc=0"
-                                                        ":print_suppressions=0"}}));
+    // Whole stacks, and GLib's objects from malloc (see lsan.supp).
+    ASSERT_NO_FATAL_FAILURE(Start({}, {{"G_SLICE", "always-malloc"},
+                                       {"LSAN_OPTIONS", "suppressions=" QUILLBRAE_LSAN_SUPPRESSIONS
+                                                        ":fast_unwind_on_malloc=0:print_suppressions=0"}}));
     for (const Placed& button : k_menuButtons)
     {
         PointAtMiddleOf(button, k_menuWidth, k_menuHeight);
