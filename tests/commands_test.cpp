@@ -202,6 +202,8 @@ TEST_F(Commands, GuideOrWebSiteThatCannotBeOpenedGivesAnErrorBoxStartsNothingAnd
         {"no viewer", &k_manual, [](ScratchInstallation& i) { i.UnregisterViewer(); }},
         {"guide missing, viewer there", &k_manual, [](ScratchInstallation& i) { fs::remove(i.GuidePath()); }},
         {"no browser", &k_titlePicture, [](ScratchInstallation& i) { i.UnregisterBrowser(); }},
+        {"browser's program gone", &k_titlePicture,
+         [](ScratchInstallation& i) { fs::remove(i.DesktopProgramPath(ScratchInstallation::k_browser)); }},
         // The usual desktop: what the toolkit would fall back to, and count as
         // done once it had started, whatever it then said on its stderr.
         {"no browser, an xdg-open that fails", &k_titlePicture,

@@ -46,14 +46,11 @@ ScratchInstallation::ScratchInstallation(size_t minimumPathLength)
     Install(SetupPath());
     WriteFile(GuidePath(), "%PDF-1.4\n% stands in for the user guide\n");
 
-    // Under a folder with capitals and a space, which a sloppy reading of the
-    // entry would break.
-    const std::string programs = m_desktop.Path() + "/Viewer Apps/";
-    Install(programs + k_viewer);
-    Install(programs + k_browser);
+    Install(DesktopProgramPath(k_viewer));
+    Install(DesktopProgramPath(k_browser));
     const std::string applications = m_desktop.Path() + "/data/applications/";
-    SetViewerExec("\"" + programs + k_viewer + "\" %f");
-    WriteEntry(applications + "test-browser.desktop", "Test browser", "\"" + programs + k_browser + "\" %u",
+    SetViewerExec("\"" + DesktopProgramPath(k_viewer) + "\" %f");
+    WriteEntry(applications + "test-browser.desktop", "Test browser", "\"" + DesktopProgramPath(k_browser) + "\" %u",
                "x-scheme-handler/http;x-scheme-handler/https;");
     WriteFile(m_desktop.Path() + "/config/mimeapps.list",
               "[Default Applications]\napplication/pdf=test-viewer.desktop\n"
@@ -97,6 +94,13 @@ void ScratchInstallation::UnregisterViewer()
     WriteFile(m_desktop.Path() + "/config/mimeapps.list",
               "[Default Applications]\nx-scheme-handler/http=test-browser.desktop\n"
               "x-scheme-handler/https=test-browser.desktop\n");
+}
+
+// Under a folder with capitals and a space, which a sloppy reading of the
+// entry would break.
+std::string ScratchInstallation::DesktopProgramPath(const std::string& stub) const
+{
+    return m_desktop.Path() + "/Viewer Apps/" + stub;
 }
 
 void ScratchInstallation::SetViewerExec(const std::string& exec)

@@ -40,6 +40,8 @@ public:
     std::string GamePath() const { return Path() + "/Data/Quillbrae.exe"; }
     std::string SetupPath() const { return Path() + "/Data/winsetup.exe"; }
     std::string GuidePath() const { return Path() + "/User Guide.pdf"; }
+    // Where the registered viewer (k_viewer) or browser (k_browser) lives.
+    std::string DesktopProgramPath(const std::string& stub) const;
 
     // The launcher's environment: the scratch desktop, where stubs write down
     // how they were started, and how long they stay.
