@@ -162,6 +162,18 @@ TEST_F(Accessibility, ScreenReadersFindTheFiveButtonsByName)
     ExpectUnchanged("reading the accessible tree");
 }
 
+// The focus that no pixel shows (see the window tests) still reaches a screen
+// reader, which names each button as Tab moves on to it.
+TEST_F(Accessibility, ScreenReadersHearTheFocusMoveWithTab)
+{
+    ASSERT_NO_FATAL_FAILURE(StartAccessible());
+    s_x->Focus(m_window);
+    const CommandResult focus = Probe("focus " + std::to_string(m_launcher->Pid()) + " 5");
+    ASSERT_EQ(focus.code, 0) << focus.output;
+    EXPECT_EQ(focus.output, "User Guide\nSetup\nQuit\nQuillbrae web site\nPlay\n");
+    ExpectUnchanged("moving the focus");
+}
+
 // What a button's click does, seen from outside.
 enum class Ending
 {
