@@ -6,7 +6,9 @@
 // Each round starts both programs, alternating which goes first, and times
 // each from its start until its first button is painted (read back from the
 // screen), then from a close request until its process has ended; wait4
-// gives the exit code and the peak resident memory. Then the launcher is left
+// gives the exit code and the peak resident memory. The rounds run at a
+// screen scale of 100 %, then again at 200 % (GDK_SCALE=2) on a 2560 x 1600
+// screen. Then the launcher is left
 // alone for 30 s, and again with a Setup countdown running, while its CPU time
 // and wake-ups are read from /proc. Last, it is started under strace to see
 // whether it opens anything below its working directory before a click.
@@ -42,12 +44,20 @@ double Ms(Clock::duration d)
     return std::chrono::duration<double, std::milli>(d).count();
 }
 
-// The centred window's place on the screen, the middle of its first button,
-// and the middle of Setup.
-const int k_windowX = (XSession::k_screenWidth - 540) / 2;
-const int k_windowY = (XSession::k_screenHeight - 250) / 2;
-const int k_probeX = k_windowX + 111, k_probeY = k_windowY + 36;
-const int k_setupX = k_windowX + 111, k_setupY = k_windowY + 156;
+// A point of the centred window, at window coordinates at 100 %, on the
+// screen of that session at that scale.
+struct Point
+{
+    int x, y;
+};
+
+Point OnScreen(const XSession& x, int scale, int windowX, int windowY)
+{
+    return {(x.Width() - 540 * scale) / 2 + windowX * scale, (x.Height() - 250 * scale) / 2 + windowY * scale};
+}
+
+// The middle of the first button, and the middle of Setup.
+const Point k_probe{111, 36}, k_setup{111, 156};
 
 struct Run
 {
@@ -57,7 +67,8 @@ struct Run
     long maxRssKiB = 0;
 };
 
-pid_t Spawn(const std::vector<std::string>& command, const std::string& display, const std::string& folder)
+pid_t Spawn(const std::vector<std::string>& command, const std::string& display, const std::string& folder,
+            int scale = 1)
 {
     const pid_t pid = fork();
     if (pid == 0)
@@ -70,6 +81,7 @@ pid_t Spawn(const std::vector<std::string>& command, const std::string& display,
             _exit(126);
         setenv("DISPLAY", display.c_str(), 1);
         setenv("NO_AT_BRIDGE", "1", 1);
+        setenv("GDK_SCALE", std::to_string(scale).c_str(), 1);
         std::vector<char*> argv;
         for (const std::string& a : command)
             argv.push_back(const_cast<char*>(a.c_str()));
@@ -90,15 +102,16 @@ bool Reap(pid_t pid, double seconds)
     return false;
 }
 
-bool Painted(XSession& x)
+bool Painted(XSession& x, int scale)
 {
-    const Picture probe = x.Grab({k_probeX, k_probeY, 1, 1});
+    const Point at = OnScreen(x, scale, k_probe.x, k_probe.y);
+    const Picture probe = x.Grab({at.x, at.y, 1, 1});
     return probe.rgb[0] != 0 || probe.rgb[1] != 0 || probe.rgb[2] != 0;
 }
 
 // Waits for the program's window and its first paint, looking every
 // millisecond; 0 if none came.
-Window WaitForPaintedWindow(XSession& x, pid_t pid)
+Window WaitForPaintedWindow(XSession& x, pid_t pid, int scale = 1)
 {
     const Clock::time_point deadline = Clock::now() + std::chrono::seconds(20);
     Window window = 0;
@@ -109,7 +122,7 @@ Window WaitForPaintedWindow(XSession& x, pid_t pid)
         if (window == 0)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    while (window != 0 && !Painted(x))
+    while (window != 0 && !Painted(x, scale))
     {
         if (Clock::now() > deadline)
             return 0;
@@ -118,12 +131,12 @@ Window WaitForPaintedWindow(XSession& x, pid_t pid)
     return window;
 }
 
-Run Measure(XSession& x, const std::string& program, const std::string& folder)
+Run Measure(XSession& x, const std::string& program, const std::string& folder, int scale)
 {
     Run run;
     const Clock::time_point start = Clock::now();
-    const pid_t pid = Spawn({program}, x.DisplayName(), folder);
-    const Window window = WaitForPaintedWindow(x, pid);
+    const pid_t pid = Spawn({program}, x.DisplayName(), folder, scale);
+    const Window window = WaitForPaintedWindow(x, pid, scale);
     run.painted = Ms(Clock::now() - start);
 
     const Clock::time_point close = Clock::now();
@@ -160,15 +173,15 @@ std::vector<double> Column(const std::vector<Run>& runs, Field field)
 }
 
 void CompareStartUps(XSession& x, const std::string& launcher, const std::string& baseline,
-                     const std::string& folder, int rounds)
+                     const std::string& folder, int rounds, int scale)
 {
     std::vector<Run> ours, floor;
     std::vector<double> paintRatios;
     for (int i = 0; i < rounds; ++i)
     {
         const bool ourFirst = i % 2 == 0;
-        Run a = Measure(x, ourFirst ? launcher : baseline, folder);
-        Run b = Measure(x, ourFirst ? baseline : launcher, folder);
+        Run a = Measure(x, ourFirst ? launcher : baseline, folder, scale);
+        Run b = Measure(x, ourFirst ? baseline : launcher, folder, scale);
         if (!ourFirst)
             std::swap(a, b);
         ours.push_back(a);
@@ -176,7 +189,9 @@ void CompareStartUps(XSession& x, const std::string& launcher, const std::string
         paintRatios.push_back(a.painted / b.painted);
     }
 
-    std::printf("Start-up and exit, median of %d runs each (launcher and baseline alternating):\n\n", rounds);
+    std::printf("Start-up and exit at %d %% (GDK_SCALE=%d, screen %d x %d), median of %d runs each "
+                "(launcher and baseline alternating):\n\n",
+                100 * scale, scale, x.Width(), x.Height(), rounds);
     std::printf("| figure | launcher | baseline |\n|---|---|---|\n");
     std::printf("| start to painted window | %.1f ms | %.1f ms |\n", Median(Column(ours, &Run::painted)),
                 Median(Column(floor, &Run::painted)));
@@ -251,7 +266,8 @@ void MeasureIdle(XSession& x, const std::string& launcher, const std::string& fo
     std::this_thread::sleep_for(std::chrono::seconds(1));
     ReportIdle(pid, "Idle", seconds);
 
-    x.MovePointer(k_setupX, k_setupY);
+    const Point setup = OnScreen(x, 1, k_setup.x, k_setup.y);
+    x.MovePointer(setup.x, setup.y);
     x.PressButton();
     x.ReleaseButton();
     x.MovePointer(5, 5);
@@ -326,7 +342,11 @@ int main(int argc, char** argv)
 
     XSession x;
     std::printf("X server %s, %d rounds\n\n", x.DisplayName().c_str(), rounds);
-    CompareStartUps(x, launcher, baseline, folder, rounds);
+    CompareStartUps(x, launcher, baseline, folder, rounds, 1);
+    {
+        XSession doubled(2560, 1600);
+        CompareStartUps(doubled, launcher, baseline, folder, rounds, 2);
+    }
     MeasureIdle(x, launcher, folder, records, idleSeconds);
     ReportStartUpFiles(x, launcher, folder);
     return 0;

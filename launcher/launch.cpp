@@ -1,8 +1,10 @@
 #include "launch.h"
 
+#include <wx/app.h>
 #include <wx/bmpbuttn.h>
 #include <wx/panel.h>
 
+#include "accessible_name.h"
 #include "modal_boxes.h"
 #include "program_start.h"
 #include "resource_bitmap.h"
@@ -52,14 +54,16 @@ wxString BelowWorkingDirectory(const char* relative)
 // ----------------------------------------------------------------------------
 
 // A menu button shows its hover picture under the pointer and its pressed
-// picture while held down.
-static void AddMenuButton(wxPanel* panel, wxWindowID id, const wxPoint& pos,
-                          const wxBitmap& normal, const wxBitmap& hover, const wxBitmap& pressed)
+// picture while held down, each in the size for the screen's scale. Screen
+// readers know it by its word.
+static void AddMenuButton(wxPanel* panel, wxWindowID id, const wxPoint& pos, const wxString& stem,
+                          const wxString& word)
 {
-    wxBitmapButton* button = new wxBitmapButton(panel, id, normal, pos, wxDefaultSize,
-                                                wxBORDER_NONE, wxDefaultValidator, "button");
-    button->SetBitmapHover(hover);
-    button->SetBitmapSelected(pressed);
+    wxBitmapButton* button = new wxBitmapButton(panel, id, LoadResourceBitmapBundle(stem + "1"), pos,
+                                                wxDefaultSize, wxBORDER_NONE, wxDefaultValidator, "button");
+    button->SetBitmapCurrent(LoadResourceBitmapBundle(stem + "2"));
+    button->SetBitmapPressed(LoadResourceBitmapBundle(stem + "3"));
+    NameForAssistiveTechnology(button, word);
 }
 
 Launch::Launch(const wxString& title)
@@ -71,27 +75,15 @@ Launch::Launch(const wxString& title)
     wxPanel* panel = new wxPanel(this, wxID_ANY, wxPoint(0, 0), wxSize(540, 250),
                                  wxTAB_TRAVERSAL | wxNO_BORDER, "panel");
 
-    const wxBitmap play1 = LoadResourceBitmap("Play1");
-    const wxBitmap play2 = LoadResourceBitmap("Play2");
-    const wxBitmap play3 = LoadResourceBitmap("Play3");
-    const wxBitmap manual1 = LoadResourceBitmap("Manual1");
-    const wxBitmap manual2 = LoadResourceBitmap("Manual2");
-    const wxBitmap manual3 = LoadResourceBitmap("Manual3");
-    const wxBitmap setup1 = LoadResourceBitmap("Setup1");
-    const wxBitmap setup2 = LoadResourceBitmap("Setup2");
-    const wxBitmap setup3 = LoadResourceBitmap("Setup3");
-    const wxBitmap quit1 = LoadResourceBitmap("Quit1");
-    const wxBitmap quit2 = LoadResourceBitmap("Quit2");
-    const wxBitmap quit3 = LoadResourceBitmap("Quit3");
-    const wxBitmap website1 = LoadResourceBitmap("website1");
-
-    AddMenuButton(panel, ID_PLAY, wxPoint(10, 15), play1, play2, play3);
-    AddMenuButton(panel, ID_MANUAL, wxPoint(10, 75), manual1, manual2, manual3);
-    AddMenuButton(panel, ID_SETUP, wxPoint(10, 135), setup1, setup2, setup3);
-    AddMenuButton(panel, ID_QUIT, wxPoint(10, 195), quit1, quit2, quit3);
-    wxBitmapButton* website = new wxBitmapButton(panel, ID_WEBSITE, website1, wxPoint(220, 10),
-                                                 wxDefaultSize, wxBORDER_NONE,
+    AddMenuButton(panel, ID_PLAY, wxPoint(10, 15), "Play", "Play");
+    AddMenuButton(panel, ID_MANUAL, wxPoint(10, 75), "Manual", "User Guide");
+    AddMenuButton(panel, ID_SETUP, wxPoint(10, 135), "Setup", "Setup");
+    AddMenuButton(panel, ID_QUIT, wxPoint(10, 195), "Quit", "Quit");
+    wxBitmapButton* website = new wxBitmapButton(panel, ID_WEBSITE, LoadResourceBitmapBundle("website1"),
+                                                 wxPoint(220, 10), wxDefaultSize, wxBORDER_NONE,
                                                  wxDefaultValidator, "button");
+    NameForAssistiveTechnology(website, "Quillbrae web site",
+                               "Opens the maker's web site in the web browser");
 
     // Composited painting keeps the repaints on hover and press from flickering.
     website->SetDoubleBuffered(true);
@@ -122,6 +114,9 @@ END_EVENT_TABLE()
 void Launch::OnQuit(wxCommandEvent& WXUNUSED(event))
 {
     Close(true);
+    // The window goes at the next idle time, and a click that came from an
+    // assistive tool over D-Bus, not from the display, brings none.
+    wxWakeUpIdle();
 }
 
 void Launch::OnPlay(wxCommandEvent& WXUNUSED(event))

@@ -3,7 +3,10 @@
 
 The real artwork has not been supplied yet, so these pictures stand in for it:
 the twelve 200 x 40 button faces (four words, three states each), the 300 x 230
-title picture and the 48 x 48 program icon. They follow the art brief closely
+title picture and the 48 x 48 program icon. Each picture is drawn a second time
+at twice the size for screens at 200 %, as <name>_2x.bmp, the toolkit's naming
+for pictures at scale 2: the same drawing with every length doubled, not an
+enlarged copy. They follow the art brief closely
 enough that the screen looks right and the brightness of every face matches the
 brief's figures; tests/artwork_test.cpp holds them to it.
 
@@ -71,24 +74,27 @@ def value_noise(w, h, cell, rng):
     return at
 
 
-def marble_texture():
+def marble_texture(s):
+    """The texture at scale s: the same noise, sampled s times as densely."""
     rng = random.Random(1729)
     octaves = [(value_noise(FACE_W, FACE_H, c, rng), a) for c, a in ((24, 1.0), (12, 0.5), (6, 0.25), (3, 0.125))]
-    img = Image.new("RGB", (FACE_W, FACE_H))
+    img = Image.new("RGB", (FACE_W * s, FACE_H * s))
     px = img.load()
-    for y in range(FACE_H):
-        for x in range(FACE_W):
+    for py in range(FACE_H * s):
+        for px_ in range(FACE_W * s):
+            x, y = px_ / s, py / s
             turb = sum(n(x, y) * a for n, a in octaves)
             vein = abs(math.sin(x * 0.045 + y * 0.09 + turb * 6.0))
             smoke = octaves[0][0](x * 0.7 + 40, y * 0.7)
             t = (1.0 - vein) ** 3 * 0.8 + smoke * 0.45
-            px[x, y] = (round(2 + 22 * t * t), round(14 + 90 * t), round(0.4 + 3 * t * t))
+            px[px_, py] = (round(2 + 22 * t * t), round(14 + 90 * t), round(0.4 + 3 * t * t))
     return img
 
 
-def add_frame(img, colour):
+def add_frame(img, colour, s):
+    """A line one pixel wide at scale 1, s pixels at scale s."""
     d = ImageDraw.Draw(img)
-    d.rectangle((0, 0, img.width - 1, img.height - 1), outline=colour)
+    d.rectangle((0, 0, img.width - 1, img.height - 1), outline=colour, width=s)
 
 
 # ---------------------------------------------------------------------------
@@ -99,20 +105,20 @@ FONT_PX = 30
 WIDEST = ("User Guide", 192)  # the brief's letters are wider than the font's: this word spans 4..195
 
 
-def word_masks(text, stretch):
-    """Fill and outline coverage of a word, cropped to its ink."""
-    font = ImageFont.truetype(FONT, FONT_PX * SS)
-    pad = 4 * SS
-    box = font.getbbox(text, stroke_width=2 * SS)
+def word_masks(text, stretch, s):
+    """Fill and outline coverage of a word at scale s, cropped to its ink."""
+    font = ImageFont.truetype(FONT, FONT_PX * SS * s)
+    pad = 4 * SS * s
+    box = font.getbbox(text, stroke_width=2 * SS * s)
     size = (box[2] - box[0] + 2 * pad, box[3] - box[1] + 2 * pad)
     origin = (pad - box[0], pad - box[1])
     outer = Image.new("L", size)
     inner = Image.new("L", size)
-    ImageDraw.Draw(outer).text(origin, text, font=font, fill=255, stroke_width=round(1.2 * SS), stroke_fill=255)
-    ImageDraw.Draw(inner).text(origin, text, font=font, fill=255, stroke_width=round(0.4 * SS), stroke_fill=255)
+    ImageDraw.Draw(outer).text(origin, text, font=font, fill=255, stroke_width=round(1.2 * SS * s), stroke_fill=255)
+    ImageDraw.Draw(inner).text(origin, text, font=font, fill=255, stroke_width=round(0.4 * SS * s), stroke_fill=255)
     ink = outer.getbbox()
     if stretch is None:
-        stretch = WIDEST[1] * SS / (ink[2] - ink[0])
+        stretch = WIDEST[1] * s * SS / (ink[2] - ink[0])
     w = round((ink[2] - ink[0]) * stretch / SS)
     h = round((ink[3] - ink[1]) / SS)
     outer = outer.crop(ink).resize((w, h), Image.LANCZOS)
@@ -120,9 +126,9 @@ def word_masks(text, stretch):
     return inner, outer, stretch
 
 
-def word_layer(text, stretch, fill_top, fill_bottom):
+def word_layer(text, stretch, fill_top, fill_bottom, s):
     """The word as an RGBA picture: green fill with a light top, white outline."""
-    inner, outer, _ = word_masks(text, stretch)
+    inner, outer, _ = word_masks(text, stretch, s)
     w, h = inner.size
     colour = Image.new("RGB", (w, h), (255, 255, 255))
     fill = Image.new("RGB", (w, h))
@@ -138,18 +144,18 @@ def word_layer(text, stretch, fill_top, fill_bottom):
     return layer
 
 
-def glow_of(layer, strength, canvas_size, pos):
+def glow_of(layer, strength, canvas_size, pos, s):
     """Green added around a word: a blurred copy of its coverage."""
     cover = Image.new("L", canvas_size)
     cover.paste(layer.getchannel("A"), pos)
-    cover = cover.filter(ImageFilter.MaxFilter(5)).filter(ImageFilter.GaussianBlur(4))
+    cover = cover.filter(ImageFilter.MaxFilter(4 * s + 1)).filter(ImageFilter.GaussianBlur(4 * s))
     return cover.point(lambda v: min(255, round(v * strength)))
 
 
-def compose_face(texture, layer, pos):
+def compose_face(texture, layer, pos, s):
     face = texture.copy()
     face.paste(layer, pos, layer)
-    add_frame(face, FRAME_GREEN)
+    add_frame(face, FRAME_GREEN, s)
     return face
 
 
@@ -167,34 +173,35 @@ def add_green(face, glow):
     return Image.merge("RGB", (r, ImageChops.add(g, glow), b))
 
 
-def make_faces(texture):
-    _, _, stretch = word_masks(WIDEST[0], None)
+def make_faces(texture, s):
+    _, _, stretch = word_masks(WIDEST[0], None, s)
     faces = {}
     for stem, text, (l1, l2, _) in FACES:
         def layer_at(k):
             top = (round(50 * k), min(255, round(150 + 60 * k)), round(50 * k))
-            return word_layer(text, stretch, top, (0, round(90 + 60 * k), 0))
+            return word_layer(text, stretch, top, (0, round(90 + 60 * k), 0), s)
 
         def place(layer):
-            return ((FACE_W - layer.width) // 2, 5)
+            return ((FACE_W * s - layer.width) // 2, 5 * s)
 
         def normal(k):
             layer = layer_at(k)
-            return compose_face(texture, layer, place(layer))
+            return compose_face(texture, layer, place(layer), s)
 
         layer = layer_at(tune(normal, l1, 0.0, 2.5))
         pos = place(layer)
-        base = compose_face(texture, layer, pos)
+        base = compose_face(texture, layer, pos, s)
 
-        def hover(s):
-            return add_green(base, glow_of(layer, s, base.size, pos))
+        def hover(strength):
+            return add_green(base, glow_of(layer, strength, base.size, pos, s))
 
         strength = tune(hover, l2, 0.0, 8.0)
-        shifted = (pos[0] + 2, pos[1] + 2)
+        shifted = (pos[0] + 2 * s, pos[1] + 2 * s)
         faces[stem + "1"] = base
         faces[stem + "2"] = hover(strength)
         # The frame is pure green already, so the added glow leaves it as it is.
-        faces[stem + "3"] = add_green(compose_face(texture, layer, shifted), glow_of(layer, strength, base.size, shifted))
+        faces[stem + "3"] = add_green(compose_face(texture, layer, shifted, s),
+                                      glow_of(layer, strength, base.size, shifted, s))
     return faces
 
 
@@ -202,38 +209,40 @@ def make_faces(texture):
 # Title picture
 # ---------------------------------------------------------------------------
 
-def title_picture(scale):
-    img = Image.new("RGB", (TITLE_W * SS, TITLE_H * SS))
+def title_picture(light, s):
+    """The title picture at scale s, its colours lit by `light`."""
+    u = SS * s  # drawing units per pixel of the 1x picture
+    img = Image.new("RGB", (TITLE_W * u, TITLE_H * u))
     d = ImageDraw.Draw(img)
 
     def lit(c):
-        return tuple(min(255, round(v * scale)) for v in c)
+        return tuple(min(255, round(v * light)) for v in c)
 
-    big = ImageFont.truetype(FONT, 46 * SS)
+    big = ImageFont.truetype(FONT, 46 * u)
     for i, (line, colour) in enumerate((("QUILL", (255, 196, 40)), ("BRAE", (255, 120, 30)))):
         w = d.textlength(line, font=big)
-        d.text(((TITLE_W * SS - w) / 2, (6 + i * 44) * SS), line, font=big, fill=lit(colour),
-               stroke_width=2 * SS, stroke_fill=lit((120, 40, 10)))
+        d.text(((TITLE_W * u - w) / 2, (6 + i * 44) * u), line, font=big, fill=lit(colour),
+               stroke_width=2 * u, stroke_fill=lit((120, 40, 10)))
 
     # The illustration: a rainbow over green hills, a sun, and a quill.
-    cx, cy = 150 * SS, 178 * SS
+    cx, cy = 150 * u, 178 * u
     for i, c in enumerate(((230, 40, 40), (240, 150, 30), (240, 230, 50), (60, 200, 70), (50, 120, 230), (140, 70, 200))):
-        r = (62 - i * 5) * SS
-        d.arc((cx - r, cy - r, cx + r, cy + r), 180, 360, fill=lit(c), width=5 * SS)
-    d.ellipse((222 * SS, 110 * SS, 246 * SS, 134 * SS), fill=lit((255, 220, 60)))
-    d.ellipse((60 * SS, 160 * SS, 180 * SS, 215 * SS), fill=lit((40, 150, 50)))
-    d.ellipse((130 * SS, 165 * SS, 250 * SS, 220 * SS), fill=lit((30, 120, 40)))
-    d.polygon([(96 * SS, 176 * SS), (150 * SS, 112 * SS), (112 * SS, 168 * SS)], fill=lit((70, 170, 230)))
-    d.line([(96 * SS, 176 * SS), (140 * SS, 122 * SS)], fill=lit((230, 240, 255)), width=SS)
-    img = img.resize((TITLE_W, TITLE_H), Image.LANCZOS)
+        r = (62 - i * 5) * u
+        d.arc((cx - r, cy - r, cx + r, cy + r), 180, 360, fill=lit(c), width=5 * u)
+    d.ellipse((222 * u, 110 * u, 246 * u, 134 * u), fill=lit((255, 220, 60)))
+    d.ellipse((60 * u, 160 * u, 180 * u, 215 * u), fill=lit((40, 150, 50)))
+    d.ellipse((130 * u, 165 * u, 250 * u, 220 * u), fill=lit((30, 120, 40)))
+    d.polygon([(96 * u, 176 * u), (150 * u, 112 * u), (112 * u, 168 * u)], fill=lit((70, 170, 230)))
+    d.line([(96 * u, 176 * u), (140 * u, 122 * u)], fill=lit((230, 240, 255)), width=u)
+    img = img.resize((TITLE_W * s, TITLE_H * s), Image.LANCZOS)
 
     d = ImageDraw.Draw(img)
-    d.rectangle((1, 188, TITLE_W - 2, TITLE_H - 2), fill=(0, 0, 0))
-    small = ImageFont.truetype(FONT, 15)
+    d.rectangle((s, 188 * s, (TITLE_W - 1) * s - 1, (TITLE_H - 1) * s - 1), fill=(0, 0, 0))
+    small = ImageFont.truetype(FONT, 15 * s)
     for i, line in enumerate(("Click here to visit", "the Quillbrae web site")):
         w = d.textlength(line, font=small)
-        d.text(((TITLE_W - w) / 2, 190 + i * 17), line, font=small, fill=(220, 30, 30))
-    add_frame(img, TITLE_FRAME)
+        d.text(((TITLE_W * s - w) / 2, (190 + i * 17) * s), line, font=small, fill=(220, 30, 30))
+    add_frame(img, TITLE_FRAME, s)
     return img
 
 
@@ -308,16 +317,21 @@ def write_ico(path, img):
         f.write(header + entry + image)
 
 
+def pictures_at(s):
+    texture = marble_texture(s)
+    add_frame(texture, FRAME_GREEN, s)
+    pictures = make_faces(texture, s)
+    pictures["website1"] = title_picture(tune(lambda light: title_picture(light, s), TITLE_LUMA, 0.2, 3.0), s)
+    return pictures
+
+
 def main():
-    texture = marble_texture()
-    add_frame(texture, FRAME_GREEN)
-    pictures = make_faces(texture)
-    pictures["website1"] = title_picture(tune(title_picture, TITLE_LUMA, 0.2, 3.0))
-    for name, img in sorted(pictures.items()):
-        if MASK_GREY in set(img.getdata()):
-            raise SystemExit(f"{name} has pixels of the mask grey")
-        write_bmp(os.path.join(HERE, name + ".bmp"), img)
-        print(f"{name}.bmp  luma {luma(img):.2f}")
+    for s, suffix in ((1, ""), (2, "_2x")):
+        for name, img in sorted(pictures_at(s).items()):
+            if MASK_GREY in set(img.getdata()):
+                raise SystemExit(f"{name}{suffix} has pixels of the mask grey")
+            write_bmp(os.path.join(HERE, name + suffix + ".bmp"), img)
+            print(f"{name}{suffix}.bmp  luma {luma(img):.2f}")
     write_ico(os.path.join(HERE, "quillbrae.ico"), icon_picture())
     print("quillbrae.ico")
 

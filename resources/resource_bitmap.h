@@ -2,6 +2,7 @@
 #define RESOURCE_BITMAP_H
 
 #include <wx/bitmap.h>
+#include <wx/bmpbndl.h>
 
 // Loads one of the pictures the program carries, by its resource name and
 // regardless of letter case, as wxBitmap(name, wxBITMAP_TYPE_BMP_RESOURCE) does
@@ -9,6 +10,12 @@
 // out. A name that is not there is reported through the error log in the
 // toolkit's words and gives an empty bitmap.
 wxBitmap LoadResourceBitmap(const wxString& name);
+
+// The same picture for every screen scale: the bitmap above at 100 %, and
+// where the program carries one, the picture drawn at twice the size under the
+// name with "_2x" added, for 200 %. That one is decoded only when the toolkit
+// first asks for it, so a screen at 100 % never pays for it.
+wxBitmapBundle LoadResourceBitmapBundle(const wxString& name);
 
 #ifndef __WXMSW__
 // The decoding half of the above, for a BMP file in memory: the bitmap with its

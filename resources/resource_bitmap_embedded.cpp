@@ -55,6 +55,63 @@ bool DecodePlainBmp(const unsigned char* data, size_t size, wxImage& image)
     return true;
 }
 
+// A picture at 100 % and the same picture drawn at twice the size, the latter
+// decoded on first use.
+class DoubleSizeOnDemand : public wxBitmapBundleImpl
+{
+public:
+    DoubleSizeOnDemand(const wxBitmap& normal, const EmbeddedPicture* doubled)
+        : m_normal(normal), m_doubledData(doubled)
+    {
+    }
+
+    wxSize GetDefaultSize() const wxOVERRIDE { return m_normal.GetSize(); }
+
+    wxSize GetPreferredBitmapSizeAtScale(double scale) const wxOVERRIDE
+    {
+        return DoGetPreferredSize(scale);
+    }
+
+    wxBitmap GetBitmap(const wxSize& size) wxOVERRIDE
+    {
+        if (size == m_normal.GetSize())
+            return m_normal;
+        if (size == 2 * m_normal.GetSize())
+            return Doubled();
+        // Any other scale (GTK has only whole ones: 3, 4...) is made by the
+        // toolkit from whichever of the two suits it best.
+        if (!m_others.IsOk())
+            m_others = wxBitmapBundle::FromBitmaps(m_normal, Doubled());
+        return m_others.GetBitmap(size);
+    }
+
+protected:
+    double GetNextAvailableScale(size_t& i) const wxOVERRIDE
+    {
+        static const double scales[] = {1.0, 2.0};
+        return i < 2 ? scales[i++] : 0.0;
+    }
+
+private:
+    const wxBitmap& Doubled()
+    {
+        if (!m_doubled.IsOk())
+        {
+            m_doubled = BitmapFromBmpData(m_doubledData->data, m_doubledData->size);
+            // Set once here: the toolkit sets it on every bitmap it hands out
+            // for scale 2, and would copy a bitmap whose factor differs.
+            if (m_doubled.IsOk())
+                m_doubled.SetScaleFactor(2.0);
+        }
+        return m_doubled;
+    }
+
+    const wxBitmap m_normal;
+    const EmbeddedPicture* const m_doubledData;
+    wxBitmap m_doubled;
+    wxBitmapBundle m_others;
+};
+
 } // namespace
 
 wxBitmap BitmapFromBmpData(const unsigned char* data, size_t size)
@@ -82,4 +139,13 @@ wxBitmap LoadResourceBitmap(const wxString& name)
         return wxNullBitmap;
     }
     return BitmapFromBmpData(picture->data, picture->size);
+}
+
+wxBitmapBundle LoadResourceBitmapBundle(const wxString& name)
+{
+    const wxBitmap normal = LoadResourceBitmap(name);
+    const EmbeddedPicture* doubled = FindEmbeddedPicture(name + "_2x");
+    if (!normal.IsOk() || doubled == NULL)
+        return wxBitmapBundle(normal);
+    return wxBitmapBundle::FromImpl(new DoubleSizeOnDemand(normal, doubled));
 }

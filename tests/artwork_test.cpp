@@ -1,5 +1,6 @@
 // The committed placeholder pictures against the art brief: file layout, frame,
 // brightness, the hover glow, the pressed shift, the title picture and the icon.
+// The pictures for screens at 200 % meet the same brief with every length doubled.
 
 #include <gtest/gtest.h>
 
@@ -28,14 +29,21 @@ const char* const k_allPictures[] = {"play1", "play2", "play3", "manual1", "manu
                                      "setup1", "setup2", "setup3", "quit1", "quit2", "quit3",
                                      "website1"};
 
-Picture LoadFace(const std::string& stem, int state)
+// The file of a picture at a screen scale: play1.bmp, play1_2x.bmp.
+std::string PictureFile(const std::string& name, int scale)
 {
-    return ReadBmp(ResourcePath(stem + std::to_string(state) + ".bmp"));
+    return ResourcePath(name + (scale == 1 ? "" : "_" + std::to_string(scale) + "x") + ".bmp");
 }
 
-bool IsFrame(const Picture& p, int x, int y)
+Picture LoadFace(const std::string& stem, int state, int scale)
 {
-    return x == 0 || y == 0 || x == p.width - 1 || y == p.height - 1;
+    return ReadBmp(PictureFile(stem + std::to_string(state), scale));
+}
+
+// The frame is one pixel wide at 100 %.
+bool IsFrame(const Picture& p, int x, int y, int scale)
+{
+    return x < scale || y < scale || x >= p.width - scale || y >= p.height - scale;
 }
 
 // The letters' white outline and light highlights stand out in red, which the
@@ -63,17 +71,24 @@ Centroid RedCentroid(const Picture& p)
     return c;
 }
 
+// The parameter is the screen scale the pictures are drawn for.
+class Artwork : public ::testing::TestWithParam<int>
+{
+protected:
+    const int s = GetParam();
+};
+
 } // namespace
 
-TEST(Artwork, EveryPictureHasTheResourceLayoutAndNoMaskGrey)
+TEST_P(Artwork, EveryPictureHasTheResourceLayoutAndNoMaskGrey)
 {
     for (const char* name : k_allPictures)
     {
         SCOPED_TRACE(name);
         const bool title = std::string(name) == "website1";
-        const int width = title ? 300 : 200, height = title ? 230 : 40;
+        const int width = (title ? 300 : 200) * s, height = (title ? 230 : 40) * s;
         const std::uint32_t pixelBytes = width * 3 * height;
-        const std::string b = ReadFileBytes(ResourcePath(std::string(name) + ".bmp"));
+        const std::string b = ReadFileBytes(PictureFile(name, s));
 
         ASSERT_EQ(b.size(), 14u + 40 + pixelBytes + 2);
         EXPECT_EQ(b.substr(0, 2), "BM");
@@ -86,24 +101,24 @@ TEST(Artwork, EveryPictureHasTheResourceLayoutAndNoMaskGrey)
             EXPECT_EQ(Le(b, at, sizes[i]), info[i]) << "header field " << i;
         EXPECT_EQ(b.substr(b.size() - 2), std::string(2, '\0'));
 
-        const Picture p = ReadBmp(ResourcePath(std::string(name) + ".bmp"));
+        const Picture p = ReadBmp(PictureFile(name, s));
         for (size_t i = 0; i < p.rgb.size(); i += 3)
             ASSERT_FALSE(p.rgb[i] == 192 && p.rgb[i + 1] == 192 && p.rgb[i + 2] == 192) << "pixel " << i / 3;
     }
 }
 
-TEST(Artwork, FacesHaveGreenFrameAndTheBriefsBrightness)
+TEST_P(Artwork, FacesHaveGreenFrameAndTheBriefsBrightness)
 {
     for (const Face& face : k_faces)
     {
         for (int state = 1; state <= 3; ++state)
         {
             SCOPED_TRACE(std::string(face.stem) + std::to_string(state));
-            const Picture p = LoadFace(face.stem, state);
+            const Picture p = LoadFace(face.stem, state, s);
             for (int y = 0; y < p.height; ++y)
                 for (int x = 0; x < p.width; ++x)
                 {
-                    if (!IsFrame(p, x, y))
+                    if (!IsFrame(p, x, y, s))
                         continue;
                     ASSERT_EQ(std::vector<int>(p.At(x, y), p.At(x, y) + 3), (std::vector<int>{0, 255, 0}))
                         << x << "," << y;
@@ -113,37 +128,38 @@ TEST(Artwork, FacesHaveGreenFrameAndTheBriefsBrightness)
     }
 }
 
-TEST(Artwork, WordsAreCentredWithTheirTopsFivePixelsDown)
+TEST_P(Artwork, WordsAreCentredWithTheirTopsFivePixelsDown)
 {
     for (const Face& face : k_faces)
     {
         SCOPED_TRACE(face.stem);
-        const Picture p = LoadFace(face.stem, 1);
+        const Picture p = LoadFace(face.stem, 1, s);
         int left = p.width, right = -1, top = p.height;
-        for (int y = 1; y < p.height - 1; ++y)
-            for (int x = 1; x < p.width - 1; ++x)
+        for (int y = s; y < p.height - s; ++y)
+            for (int x = s; x < p.width - s; ++x)
                 if (p.At(x, y)[0] > 100)
                 {
                     left = std::min(left, x);
                     right = std::max(right, x);
                     top = std::min(top, y);
                 }
-        EXPECT_EQ(top, 5);
-        EXPECT_LE(std::abs(left - (p.width - 1 - right)), 1) << "from " << left << " to " << right;
+        EXPECT_EQ(top, 5 * s);
+        EXPECT_LE(std::abs(left - (p.width - 1 - right)), s) << "from " << left << " to " << right;
         if (std::string(face.stem) == "manual")
         {
-            EXPECT_NEAR(left, 4, 1);
-            EXPECT_NEAR(right, 195, 1);
+            // Columns 4 to 195 at 100 %.
+            EXPECT_NEAR(left, 4 * s, s);
+            EXPECT_NEAR(right, 196 * s - 1, s);
         }
     }
 }
 
-TEST(Artwork, HoverFaceAddsAGreenGlowAndNothingElse)
+TEST_P(Artwork, HoverFaceAddsAGreenGlowAndNothingElse)
 {
     for (const Face& face : k_faces)
     {
         SCOPED_TRACE(face.stem);
-        const Picture normal = LoadFace(face.stem, 1), hover = LoadFace(face.stem, 2);
+        const Picture normal = LoadFace(face.stem, 1, s), hover = LoadFace(face.stem, 2, s);
         long added = 0;
         for (size_t i = 0; i < normal.rgb.size(); i += 3)
         {
@@ -152,21 +168,22 @@ TEST(Artwork, HoverFaceAddsAGreenGlowAndNothingElse)
             ASSERT_GE(hover.rgb[i + 1], normal.rgb[i + 1]) << "green of pixel " << i / 3;
             added += hover.rgb[i + 1] - normal.rgb[i + 1];
         }
-        EXPECT_GT(added, 50000);
+        EXPECT_GT(added, 50000 * s * s);
     }
 }
 
-TEST(Artwork, PressedFaceMovesWordAndGlowTwoPixelsOverTheSameTexture)
+TEST_P(Artwork, PressedFaceMovesWordAndGlowTwoPixelsOverTheSameTexture)
 {
     for (const Face& face : k_faces)
     {
         SCOPED_TRACE(face.stem);
-        const Picture normal = LoadFace(face.stem, 1), hover = LoadFace(face.stem, 2), pressed = LoadFace(face.stem, 3);
+        const Picture normal = LoadFace(face.stem, 1, s), hover = LoadFace(face.stem, 2, s),
+                      pressed = LoadFace(face.stem, 3, s);
         const int w = normal.width, h = normal.height;
 
         const Centroid before = RedCentroid(hover), after = RedCentroid(pressed);
-        EXPECT_NEAR(after.x - before.x, 2.0, 0.15);
-        EXPECT_NEAR(after.y - before.y, 2.0, 0.15);
+        EXPECT_NEAR(after.x - before.x, 2.0 * s, 0.15 * s);
+        EXPECT_NEAR(after.y - before.y, 2.0 * s, 0.15 * s);
         EXPECT_NEAR(after.mass / before.mass, 1.0, 0.02) << "the word keeps its look";
 
         // Away from the word and glow, where they were and where they went,
@@ -176,8 +193,8 @@ TEST(Artwork, PressedFaceMovesWordAndGlowTwoPixelsOverTheSameTexture)
             for (int x = 0; x < w; ++x)
             {
                 const bool word = hover.At(x, y)[1] != normal.At(x, y)[1] || hover.At(x, y)[0] > k_textureRed;
-                for (int dy = -1; word && dy <= 3; ++dy)
-                    for (int dx = -1; dx <= 3; ++dx)
+                for (int dy = -s; word && dy <= 3 * s; ++dy)
+                    for (int dx = -s; dx <= 3 * s; ++dx)
                         if (x + dx >= 0 && x + dx < w && y + dy >= 0 && y + dy < h)
                             covered[(y + dy) * w + x + dx] = true;
             }
@@ -192,15 +209,15 @@ TEST(Artwork, PressedFaceMovesWordAndGlowTwoPixelsOverTheSameTexture)
                 ++untouched;
             }
         // The "User Guide" glow reaches nearly every pixel; the others leave most alone.
-        EXPECT_GT(untouched, 30);
+        EXPECT_GT(untouched, 30 * s * s);
     }
 }
 
-TEST(Artwork, TitlePictureIsMostlyBlackWithFrameTitleIllustrationAndRedCaption)
+TEST_P(Artwork, TitlePictureIsMostlyBlackWithFrameTitleIllustrationAndRedCaption)
 {
-    const Picture p = ReadBmp(ResourcePath("website1.bmp"));
-    ASSERT_EQ(p.width, 300);
-    ASSERT_EQ(p.height, 230);
+    const Picture p = ReadBmp(PictureFile("website1", s));
+    ASSERT_EQ(p.width, 300 * s);
+    ASSERT_EQ(p.height, 230 * s);
     EXPECT_NEAR(p.MeanLuma(), 28.3, 2.0);
 
     int black = 0, titleInk = 0, redCaption = 0;
@@ -209,30 +226,35 @@ TEST(Artwork, TitlePictureIsMostlyBlackWithFrameTitleIllustrationAndRedCaption)
         for (int x = 0; x < p.width; ++x)
         {
             const std::uint8_t* c = p.At(x, y);
-            if (IsFrame(p, x, y))
+            if (IsFrame(p, x, y, s))
             {
                 ASSERT_EQ(std::vector<int>(c, c + 3), (std::vector<int>{16, 16, 16})) << x << "," << y;
                 continue;
             }
             const bool isBlack = c[0] == 0 && c[1] == 0 && c[2] == 0;
             black += isBlack;
-            if (y < 100)
+            if (y < 100 * s)
                 titleInk += !isBlack;
-            else if (y < 188 && std::max({c[0], c[1], c[2]}) > 150)
+            else if (y < 188 * s && std::max({c[0], c[1], c[2]}) > 150)
                 hues.insert(c[2] > 150 ? 2 : (c[0] > 150 && c[1] > 150) ? 3 : c[0] > 150 ? 0 : 1);
-            else if (y >= 188 && !isBlack)
+            else if (y >= 188 * s && !isBlack)
             {
                 ASSERT_TRUE(c[0] >= c[1] && c[0] >= c[2]) << "caption not red at " << x << "," << y;
                 redCaption += c[0] > 150;
             }
         }
     EXPECT_GT(black, p.width * p.height * 6 / 10);
-    EXPECT_GT(titleInk, 2000);
+    EXPECT_GT(titleInk, 2000 * s * s);
     EXPECT_EQ(hues.size(), 4u);
-    EXPECT_GT(redCaption, 200);
+    EXPECT_GT(redCaption, 200 * s * s);
 }
 
-TEST(Artwork, IconIsOne48PixelImageWithAlphaAndAMatchingMask)
+INSTANTIATE_TEST_SUITE_P(Scales, Artwork, ::testing::Values(1, 2),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return "AtScale" + std::to_string(info.param);
+                         });
+
+TEST(ArtworkIcon, IsOne48PixelImageWithAlphaAndAMatchingMask)
 {
     const std::string b = ReadFileBytes(ResourcePath("quillbrae.ico"));
     ASSERT_EQ(b.size(), 6u + 16 + 9640);

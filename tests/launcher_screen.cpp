@@ -1,27 +1,46 @@
 #include "launcher_screen.h"
 
-const Picture& Face(const std::string& stem, int state)
+#include <stdexcept>
+
+const TestScreen& TestScreenAt(int scale)
+{
+    for (const TestScreen& screen : k_testScreens)
+        if (screen.scale == scale)
+            return screen;
+    throw std::invalid_argument("no test screen for scale " + std::to_string(scale));
+}
+
+Rect LauncherRect(int scale)
+{
+    const TestScreen& screen = TestScreenAt(scale);
+    const int width = 540 * scale, height = 250 * scale;
+    return {(screen.width - width) / 2, (screen.height - height) / 2, width, height};
+}
+
+const Picture& Face(const std::string& stem, int state, int scale)
 {
     static std::map<std::string, Picture> cache;
-    const std::string name = stem + std::to_string(state);
+    const std::string name = stem + std::to_string(state) + (scale == 1 ? "" : "_" + std::to_string(scale) + "x");
     auto found = cache.find(name);
     if (found == cache.end())
         found = cache.emplace(name, ReadBmp(ResourcePath(name + ".bmp"))).first;
     return found->second;
 }
 
-Picture ExpectedWindow(const std::uint8_t* line, const std::map<std::string, int>& states)
+Picture ExpectedWindow(const std::uint8_t* line, const std::map<std::string, int>& states, int scale)
 {
-    Picture window(k_launcherRect.width, k_launcherRect.height);
+    const Rect rect = LauncherRect(scale);
+    Picture window(rect.width, rect.height);
     for (int y = 0; y < window.height; ++y)
         for (int x = 0; x < window.width; ++x)
-            if (x == 0 || y == 0 || x == window.width - 1 || y == window.height - 1)
+            if (x < scale || y < scale || x >= window.width - scale || y >= window.height - scale)
                 std::copy(line, line + 3, window.At(x, y));
     for (const Placed& button : k_menuButtons)
     {
         const auto state = states.find(button.stem);
-        window.Paste(Face(button.stem, state == states.end() ? 1 : state->second), button.x, button.y);
+        window.Paste(Face(button.stem, state == states.end() ? 1 : state->second, scale), button.x * scale,
+                     button.y * scale);
     }
-    window.Paste(Face(k_titlePicture.stem, 1), k_titlePicture.x, k_titlePicture.y);
+    window.Paste(Face(k_titlePicture.stem, 1, scale), k_titlePicture.x * scale, k_titlePicture.y * scale);
     return window;
 }

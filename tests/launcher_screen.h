@@ -7,11 +7,22 @@
 #include "picture.h"
 #include "x_session.h"
 
-// Where the launcher window must stand on the test screen: centred.
-const Rect k_launcherRect{(XSession::k_screenWidth - 540) / 2, (XSession::k_screenHeight - 250) / 2, 540, 250};
+// The screen scales (GDK_SCALE) the launcher is tested at, each on a test
+// screen of its own: 1024 x 768 at 100 %, and at 200 % the screen of a laptop
+// that usually runs at that scale, 2560 x 1600 device pixels.
+struct TestScreen
+{
+    int scale, width, height;
+};
+const TestScreen k_testScreens[] = {{1, XSession::k_screenWidth, XSession::k_screenHeight}, {2, 2560, 1600}};
+const TestScreen& TestScreenAt(int scale);
 
-// A picture and the window coordinates of its top-left pixel: one pixel of
-// border line, then its place on the background panel.
+// Where the launcher window must stand on the test screen at that scale,
+// in device pixels: centred.
+Rect LauncherRect(int scale);
+
+// A picture and the window coordinates of its top-left pixel at 100 %: one
+// pixel of border line, then its place on the background panel.
 struct Placed
 {
     const char* stem;
@@ -21,12 +32,15 @@ struct Placed
 const Placed k_menuButtons[] = {{"play", 11, 16}, {"manual", 11, 76}, {"setup", 11, 136}, {"quit", 11, 196}};
 const Placed k_titlePicture = {"website", 221, 11};
 
-// The picture file of a stem in a state ("play", 2), read once.
-const Picture& Face(const std::string& stem, int state);
+// The picture file of a stem in a state ("play", 2) at a scale (play2_2x.bmp),
+// read once.
+const Picture& Face(const std::string& stem, int state, int scale = 1);
 
-// The whole window as it must look: a one-pixel line of `line` colour along its
-// edge, black inside, and every picture in its normal state unless `states`
-// names another ("setup" -> 3).
-Picture ExpectedWindow(const std::uint8_t* line, const std::map<std::string, int>& states = {});
+// The whole window as it must look at a scale, in device pixels: a line of
+// `line` colour along its edge, one pixel wide at 100 %, black inside, and
+// every picture in its normal state unless `states` names another
+// ("setup" -> 3), each at `scale` times its place.
+Picture ExpectedWindow(const std::uint8_t* line, const std::map<std::string, int>& states = {},
+                       int scale = 1);
 
 #endif

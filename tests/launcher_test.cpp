@@ -1,5 +1,7 @@
 #include "launcher_test.h"
 
+#include <algorithm>
+
 #include <X11/keysym.h>
 
 XSession* LauncherTest::s_x = nullptr;
@@ -7,6 +9,17 @@ XSession* LauncherTest::s_x = nullptr;
 void LauncherTest::SetUpTestSuite()
 {
     s_x = new XSession;
+}
+
+void LauncherTest::UseScale(int scale)
+{
+    m_scale = scale;
+    const TestScreen& screen = TestScreenAt(scale);
+    if (s_x->Width() != screen.width || s_x->Height() != screen.height)
+    {
+        delete s_x;
+        s_x = new XSession(screen.width, screen.height);
+    }
 }
 
 void LauncherTest::TearDownTestSuite()
@@ -20,6 +33,7 @@ void LauncherTest::Launch(const std::string& folder, const std::vector<std::stri
 {
     PointAway();
     std::map<std::string, std::string> env = m_install.Environment();
+    env["GDK_SCALE"] = std::to_string(m_scale);
     for (const auto& [name, value] : environment)
         env[name] = value;
     m_launcher = std::make_unique<LauncherProcess>(s_x->DisplayName(), folder, arguments, env, m_program);
@@ -45,15 +59,17 @@ void LauncherTest::StartIn(const std::string& folder, const std::map<std::string
 Picture LauncherTest::Expected(const std::map<std::string, int>& states) const
 {
     const Picture screen = Screen();
-    return ExpectedWindow(screen.At(0, 0), states);
+    return ExpectedWindow(screen.At(0, 0), states, m_scale);
 }
 
 void LauncherTest::ExpectScreen(const std::map<std::string, int>& states, const std::string& what)
 {
     if (WaitUntil([&] { return Screen() == Expected(states); }, 10.0))
         return;
-    const std::string stem =
-        std::string(QUILLBRAE_TEST_OUTPUT) + "/" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    // Parameterised tests have a slash in their names.
+    std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::replace(name.begin(), name.end(), '/', '-');
+    const std::string stem = std::string(QUILLBRAE_TEST_OUTPUT) + "/" + name;
     WritePpm(stem + "-seen.ppm", Screen());
     WritePpm(stem + "-wanted.ppm", Expected(states));
     ADD_FAILURE() << "the window does not show " << what << "; see " << stem << "-*.ppm";

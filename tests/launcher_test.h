@@ -18,6 +18,10 @@ protected:
     static void SetUpTestSuite();
     static void TearDownTestSuite();
 
+    // Starts the launchers of this test at a screen scale (GDK_SCALE), on a
+    // test screen of the size for it. Call it before Start.
+    void UseScale(int scale);
+
     // Starts a launcher and waits for its window to be painted; a fatal
     // failure if it is not, so call it inside ASSERT_NO_FATAL_FAILURE.
     void Start(const std::vector<std::string>& arguments = {},
@@ -25,7 +29,7 @@ protected:
     // The same from another working directory.
     void StartIn(const std::string& folder, const std::map<std::string, std::string>& environment = {});
 
-    Picture Screen() const { return s_x->Grab(k_launcherRect); }
+    Picture Screen() const { return s_x->Grab(LauncherRect(m_scale)); }
     Picture Expected(const std::map<std::string, int>& states) const;
 
     // Waits for the window to show the pictures in these states; on failure
@@ -34,7 +38,12 @@ protected:
     // For what must not happen: gives the launcher time to do it, then looks.
     void ExpectUnchanged(const std::string& what);
 
-    void PointAt(int x, int y) { s_x->MovePointer(k_launcherRect.x + x, k_launcherRect.y + y); }
+    // At window coordinates at 100 %, which the scale multiplies.
+    void PointAt(int x, int y)
+    {
+        const Rect r = LauncherRect(m_scale);
+        s_x->MovePointer(r.x + x * m_scale, r.y + y * m_scale);
+    }
     void PointAtMiddleOf(const Placed& p, int width, int height) { PointAt(p.x + width / 2, p.y + height / 2); }
     void PointAway() { s_x->MovePointer(5, 5); }
     void Click(const Placed& p, int width, int height);
@@ -50,6 +59,7 @@ protected:
     std::string m_program = QUILLBRAE_LAUNCHER;
     ScratchInstallation m_install;
     std::unique_ptr<LauncherProcess> m_launcher;
+    int m_scale = 1;
     Window m_window = 0;
 
 private:

@@ -1,6 +1,7 @@
 // The loader that stands in for Windows' bitmap resources: every picture by
 // its name in any letter case, its size, depth and pixels, the grey mask, and
-// the toolkit's message for a name that is not there.
+// the toolkit's message for a name that is not there; and the bundles of each
+// picture for screens at 100 % and 200 %.
 
 #include <gtest/gtest.h>
 
@@ -14,18 +15,16 @@
 namespace
 {
 
-// The bitmap's pixels. Converting a masked bitmap, the toolkit picks a mask
-// colour and moves the blue of pixels that happen to have it by one; those are
-// put back, so what remains is what the bitmap holds.
+// The bitmap's pixels. Converting a masked bitmap, the toolkit paints the
+// masked pixels in a colour of its choice and moves the pixels that happen to
+// have that colour; a copy without the mask gives what the bitmap holds.
 Picture PixelsOf(const wxBitmap& bitmap)
 {
-    const wxImage image = bitmap.ConvertToImage();
+    wxBitmap unmasked(bitmap);
+    unmasked.SetMask(NULL);
+    const wxImage image = unmasked.ConvertToImage();
     Picture p(image.GetWidth(), image.GetHeight());
     std::copy(image.GetData(), image.GetData() + p.rgb.size(), p.rgb.begin());
-    const std::uint8_t mask[] = {image.GetMaskRed(), image.GetMaskGreen(), image.GetMaskBlue()};
-    for (size_t i = 0; i < p.rgb.size(); i += 3)
-        if (p.rgb[i] == mask[0] && p.rgb[i + 1] == mask[1] && std::abs(p.rgb[i + 2] - mask[2]) == 1)
-            p.rgb[i + 2] = mask[2];
     return p;
 }
 
@@ -60,14 +59,17 @@ std::string OneRowBmp(const std::vector<std::array<std::uint8_t, 3>>& rgb, int h
 
 } // namespace
 
-TEST(ResourceBitmap, LoadsEveryPictureByItsNameInAnyLetterCase)
+const char* const k_names[] = {"Play1", "Play2", "Play3", "Manual1", "Manual2", "Manual3", "Setup1",
+                               "Setup2", "Setup3", "Quit1", "Quit2", "Quit3", "website1"};
+
+TEST(ResourceBitmap, LoadsEveryPictureAtBothSizesByItsNameInAnyLetterCase)
 {
-    const char* const names[] = {"Play1", "Play2", "Play3", "Manual1", "Manual2", "Manual3", "Setup1",
-                                 "Setup2", "Setup3", "Quit1", "Quit2", "Quit3", "website1"};
-    ASSERT_EQ(g_embeddedPictureCount, 13u);
-    for (const char* name : names)
+    ASSERT_EQ(g_embeddedPictureCount, 26u);
+    std::vector<wxString> names(std::begin(k_names), std::end(k_names));
+    for (const char* name : k_names)
+        names.push_back(wxString(name) + "_2x");
+    for (const wxString& asPassed : names)
     {
-        const wxString asPassed(name);
         const Picture file = ReadBmp(ResourcePath(asPassed.Lower().ToStdString() + ".bmp"));
         for (const wxString& spelling : {asPassed, asPassed.Upper(), asPassed.Lower()})
         {
@@ -86,6 +88,43 @@ TEST(ResourceBitmap, LoadsEveryPictureByItsNameInAnyLetterCase)
             EXPECT_TRUE(PixelsOf(bitmap) == file) << "the pixels of the file";
         }
     }
+}
+
+TEST(ResourceBitmapBundle, GivesThePictureFor100And200PercentAndAnEnlargementBeyond)
+{
+    for (const wxString name : k_names)
+    {
+        SCOPED_TRACE(name.ToStdString());
+        const std::string stem = name.Lower().ToStdString();
+        const Picture normal = ReadBmp(ResourcePath(stem + ".bmp"));
+        const Picture doubled = ReadBmp(ResourcePath(stem + "_2x.bmp"));
+        LogCollector log;
+        const wxBitmapBundle bundle = LoadResourceBitmapBundle(name);
+        ASSERT_TRUE(bundle.IsOk());
+        const wxSize size(normal.width, normal.height);
+        EXPECT_EQ(bundle.GetDefaultSize(), size);
+        EXPECT_EQ(bundle.GetPreferredBitmapSizeAtScale(1.0), size);
+        EXPECT_EQ(bundle.GetPreferredBitmapSizeAtScale(2.0), 2 * size);
+
+        const wxBitmap one = bundle.GetBitmap(wxDefaultSize), two = bundle.GetBitmap(2 * size);
+        ASSERT_TRUE(one.IsOk());
+        ASSERT_TRUE(two.IsOk());
+        EXPECT_TRUE(PixelsOf(one) == normal) << "the pixels of " << stem << ".bmp";
+        EXPECT_TRUE(PixelsOf(two) == doubled) << "the pixels of " << stem << "_2x.bmp";
+        EXPECT_NE(two.GetMask(), nullptr) << "the grey mask at 200 % too";
+        EXPECT_EQ(two.GetScaleFactor(), 2.0) << "the same place on the screen as the picture at 100 %";
+        EXPECT_EQ(two.GetLogicalSize(), size);
+        EXPECT_EQ(bundle.GetBitmap(3 * size).GetSize(), 3 * size);
+        EXPECT_TRUE(log.messages.empty());
+    }
+}
+
+TEST(ResourceBitmapBundle, MissingNameLogsOnceAndGivesAnEmptyBundle)
+{
+    LogCollector log;
+    EXPECT_FALSE(LoadResourceBitmapBundle("Play4").IsOk());
+    ASSERT_EQ(log.messages.size(), 1u);
+    EXPECT_EQ(log.messages[0].second, "Can't load bitmap 'Play4' from resources! Check .rc file.");
 }
 
 TEST(ResourceBitmap, MissingNameLogsTheToolkitsMessageAndGivesAnEmptyBitmap)

@@ -1,5 +1,5 @@
 // The real launcher in a real X server: what it shows, and how its pictures
-// answer the real mouse and keyboard.
+// answer the real mouse and keyboard, on a screen at 100 % and at 200 %.
 
 #include <gtest/gtest.h>
 
@@ -10,25 +10,30 @@
 namespace
 {
 
-using LauncherWindow = LauncherTest;
+// The parameter is the screen scale (GDK_SCALE).
+class LauncherWindow : public LauncherTest, public ::testing::WithParamInterface<int>
+{
+protected:
+    void SetUp() override { UseScale(GetParam()); }
+};
 
-TEST_F(LauncherWindow, ShowsEveryPicturePixelExactInACentredFramedWindow)
+TEST_P(LauncherWindow, ShowsEveryPicturePixelExactInACentredFramedWindow)
 {
     ASSERT_NO_FATAL_FAILURE(Start());
-    const Rect r = s_x->Geometry(m_window);
-    EXPECT_EQ(r.x, k_launcherRect.x);
-    EXPECT_EQ(r.y, k_launcherRect.y);
-    EXPECT_EQ(r.width, 540);
-    EXPECT_EQ(r.height, 250);
+    const Rect r = s_x->Geometry(m_window), wanted = LauncherRect(m_scale);
+    EXPECT_EQ(r.x, wanted.x);
+    EXPECT_EQ(r.y, wanted.y);
+    EXPECT_EQ(r.width, 540 * m_scale);
+    EXPECT_EQ(r.height, 250 * m_scale);
     EXPECT_EQ(s_x->Title(m_window), "Quillbrae");
 
     const Picture screen = Screen();
     const std::uint8_t* line = screen.At(0, 0);
     EXPECT_GT(0.299 * line[0] + 0.587 * line[1] + 0.114 * line[2], 60) << "the border line shows against black";
-    EXPECT_TRUE(screen == ExpectedWindow(line)) << "every picture at its place, black around them";
+    EXPECT_TRUE(screen == ExpectedWindow(line, {}, m_scale)) << "every picture at its place, black around them";
 }
 
-TEST_F(LauncherWindow, MenuButtonsShowHoverPictureUnderThePointerAndPressedPictureWhileHeld)
+TEST_P(LauncherWindow, MenuButtonsShowHoverPictureUnderThePointerAndPressedPictureWhileHeld)
 {
     ASSERT_NO_FATAL_FAILURE(Start());
     for (const Placed& button : k_menuButtons)
@@ -64,7 +69,7 @@ TEST_F(LauncherWindow, MenuButtonsShowHoverPictureUnderThePointerAndPressedPictu
     EXPECT_EQ(m_install.Records(ScratchInstallation::k_setup).size(), 1u);
 }
 
-TEST_F(LauncherWindow, TitlePictureNeverChanges)
+TEST_P(LauncherWindow, TitlePictureNeverChanges)
 {
     ASSERT_NO_FATAL_FAILURE(Start());
     PointAtMiddleOf(k_titlePicture, k_titleWidth, k_titleHeight);
@@ -76,7 +81,7 @@ TEST_F(LauncherWindow, TitlePictureNeverChanges)
     ExpectUnchanged("letting go of the title picture");
 }
 
-TEST_F(LauncherWindow, ClickOnTheBackgroundDoesNothing)
+TEST_P(LauncherWindow, ClickOnTheBackgroundDoesNothing)
 {
     ASSERT_NO_FATAL_FAILURE(Start());
     const struct
@@ -96,7 +101,7 @@ TEST_F(LauncherWindow, ClickOnTheBackgroundDoesNothing)
     EXPECT_EQ(s_x->ViewableWindowsOf(m_launcher->Pid()).size(), 1u);
 }
 
-TEST_F(LauncherWindow, TabMovesFocusInCreationOrderWithoutChangingAPixel)
+TEST_P(LauncherWindow, TabMovesFocusInCreationOrderWithoutChangingAPixel)
 {
     ASSERT_NO_FATAL_FAILURE(Start());
     s_x->Focus(m_window);
@@ -130,6 +135,10 @@ TEST_F(LauncherWindow, TabMovesFocusInCreationOrderWithoutChangingAPixel)
     ExpectUnchanged("letting go of the space bar after the focus moved");
 }
 
+// Each scale on a test screen of its own, one after the other.
+INSTANTIATE_TEST_SUITE_P(AtScale1, LauncherWindow, ::testing::Values(1));
+INSTANTIATE_TEST_SUITE_P(AtScale2, LauncherWindow, ::testing::Values(2));
+
 class LauncherArguments : public LauncherTest, public ::testing::WithParamInterface<std::vector<std::string>>
 {
 };
@@ -154,7 +163,7 @@ INSTANTIATE_TEST_SUITE_P(CommandLines, LauncherArguments,
                                            std::vector<std::string>{"/?"},
                                            std::vector<std::string>{"--no-such-option", "-x", "42"}));
 
-TEST_F(LauncherWindow, TwoStartsGiveTwoIndependentWindows)
+TEST_P(LauncherWindow, TwoStartsGiveTwoIndependentWindows)
 {
     ASSERT_NO_FATAL_FAILURE(Start());
     LauncherProcess second(s_x->DisplayName(), m_install.Path(), {}, m_install.Environment());

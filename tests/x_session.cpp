@@ -17,7 +17,7 @@ namespace
 {
 
 // Starts Xvfb and reads the display number it picked from -displayfd.
-pid_t StartServer(std::string& name)
+pid_t StartServer(int width, int height, std::string& name)
 {
     int fds[2];
     if (pipe(fds) != 0)
@@ -30,7 +30,8 @@ pid_t StartServer(std::string& name)
         dup2(devnull, 1);
         dup2(devnull, 2);
         const std::string fd = std::to_string(fds[1]);
-        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24",
+        const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
+        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(),
                "-nolisten", "tcp", "-noreset", static_cast<char*>(nullptr));
         _exit(127);
     }
@@ -56,10 +57,10 @@ int IgnoreXErrors(Display*, XErrorEvent*)
 
 } // namespace
 
-XSession::XSession()
+XSession::XSession(int width, int height) : m_width(width), m_height(height)
 {
     XSetErrorHandler(IgnoreXErrors);
-    m_server = StartServer(m_name);
+    m_server = StartServer(width, height, m_name);
     m_display = XOpenDisplay(m_name.c_str());
     if (m_display == nullptr)
         throw std::runtime_error("cannot connect to " + m_name);

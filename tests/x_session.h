@@ -15,8 +15,8 @@ struct Rect
     int x = 0, y = 0, width = 0, height = 0;
 };
 
-// A private X server (Xvfb, 1024 x 768 at 24 bits, on a free display number)
-// and a client connection to it that looks at the screen and gives real
+// A private X server (Xvfb, 1024 x 768 at 24 bits unless told another size, on
+// a free display number) and a client connection to it that looks at the screen and gives real
 // input through the XTest extension. There is no window manager: windows are
 // children of the root, and focus goes where the test puts it.
 class XSession
@@ -25,12 +25,14 @@ public:
     static const int k_screenWidth = 1024;
     static const int k_screenHeight = 768;
 
-    XSession();
+    explicit XSession(int width = k_screenWidth, int height = k_screenHeight);
     ~XSession();
     XSession(const XSession&) = delete;
     XSession& operator=(const XSession&) = delete;
 
     const std::string& DisplayName() const { return m_name; }
+    int Width() const { return m_width; }
+    int Height() const { return m_height; }
 
     // Mapped top-level windows of that process, by their _NET_WM_PID.
     std::vector<Window> ViewableWindowsOf(pid_t pid);
@@ -50,6 +52,7 @@ public:
 private:
     void Flush();
 
+    int m_width, m_height;
     pid_t m_server = -1;
     std::string m_name;
     Display* m_display = nullptr;

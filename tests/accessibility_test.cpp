@@ -1,0 +1,256 @@
+// The launcher as assistive technology meets it: a private session bus with
+// the accessibility bus on it, the launcher with its accessibility bridge on,
+// and its tree read and used over AT-SPI (tests/atspi_probe.py), as a screen
+// reader or a switch access tool does, with the pointer far from the window.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <sstream>
+#include <stdexcept>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "launcher_test.h"
+
+namespace
+{
+
+using Clock = std::chrono::steady_clock;
+
+struct CommandResult
+{
+    std::string output;
+    int code = -1;
+};
+
+CommandResult RunCommand(const std::string& command)
+{
+    CommandResult result;
+    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+    if (pipe == nullptr)
+        throw std::runtime_error("cannot run " + command);
+    char buffer[512];
+    for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+        result.output.append(buffer, n);
+    const int status = pclose(pipe);
+    result.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+// A private D-Bus session (dbus-launch) and the AT-SPI bus on it, started as
+// a desktop session starts them.
+class AccessibilityBus
+{
+public:
+    explicit AccessibilityBus(const std::string& display)
+    {
+        // Without DISPLAY it puts no window of its own on the test screen.
+        const CommandResult bus = RunCommand("env -u DISPLAY dbus-launch");
+        std::istringstream lines(bus.output);
+        for (std::string line; std::getline(lines, line);)
+        {
+            const size_t equals = line.find('=');
+            if (line.compare(0, equals, "DBUS_SESSION_BUS_ADDRESS") == 0)
+                m_address = line.substr(equals + 1);
+            else if (line.compare(0, equals, "DBUS_SESSION_BUS_PID") == 0)
+                m_sessionBus = std::stoi(line.substr(equals + 1));
+        }
+        if (m_address.empty() || m_sessionBus <= 0)
+            throw std::runtime_error("dbus-launch gave no session bus (is dbus-x11 installed?): " + bus.output);
+
+        m_atspiBus = fork();
+        if (m_atspiBus == 0)
+        {
+            const int devnull = open("/dev/null", O_RDWR);
+            dup2(devnull, 1);
+            dup2(devnull, 2);
+            setenv("DISPLAY", display.c_str(), 1);
+            setenv("DBUS_SESSION_BUS_ADDRESS", m_address.c_str(), 1);
+            execl("/usr/libexec/at-spi-bus-launcher", "at-spi-bus-launcher", "--launch-immediately",
+                  static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        const bool up = WaitUntil(
+            [&] {
+                return RunCommand(Env() + " dbus-send --session --print-reply --dest=org.freedesktop.DBus "
+                                          "/org/freedesktop/DBus org.freedesktop.DBus.NameHasOwner "
+                                          "string:org.a11y.Bus")
+                           .output.find("boolean true") != std::string::npos;
+            },
+            20.0);
+        if (!up)
+            throw std::runtime_error("the AT-SPI bus did not come up (is at-spi2-core installed?)");
+    }
+
+    ~AccessibilityBus()
+    {
+        if (m_atspiBus > 0)
+        {
+            kill(m_atspiBus, SIGTERM);
+            waitpid(m_atspiBus, nullptr, 0);
+        }
+        kill(m_sessionBus, SIGTERM);
+    }
+
+    const std::string& Address() const { return m_address; }
+    // The session bus's address as a prefix of a shell command.
+    std::string Env() const { return "DBUS_SESSION_BUS_ADDRESS='" + m_address + "'"; }
+
+private:
+    std::string m_address;
+    pid_t m_sessionBus = -1;
+    pid_t m_atspiBus = -1;
+};
+
+// libfaketime runs the launcher's clocks this many times faster: the Setup
+// countdown of 15 minutes takes 4.5 seconds.
+const int k_speedUp = 200;
+const double k_countdownSeconds = 15 * 60.0 / k_speedUp;
+
+class Accessibility : public LauncherTest
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        LauncherTest::SetUpTestSuite();
+        s_bus = new AccessibilityBus(s_x->DisplayName());
+    }
+
+    static void TearDownTestSuite()
+    {
+        delete s_bus;
+        s_bus = nullptr;
+        LauncherTest::TearDownTestSuite();
+    }
+
+    // The launcher with its accessibility bridge on: the fixture turns it off
+    // for every other test.
+    void StartAccessible(std::map<std::string, std::string> environment = {})
+    {
+        environment["DBUS_SESSION_BUS_ADDRESS"] = s_bus->Address();
+        environment["NO_AT_BRIDGE"] = "0";
+        Start({}, environment);
+    }
+
+    CommandResult Probe(const std::string& arguments)
+    {
+        return RunCommand("DISPLAY=" + s_x->DisplayName() + " " + s_bus->Env() + " /usr/bin/python3 " +
+                          QUILLBRAE_ATSPI_PROBE + " " + arguments);
+    }
+
+    static AccessibilityBus* s_bus;
+};
+
+AccessibilityBus* Accessibility::s_bus = nullptr;
+
+TEST_F(Accessibility, ScreenReadersFindTheFiveButtonsByName)
+{
+    ASSERT_NO_FATAL_FAILURE(StartAccessible());
+    const CommandResult tree = Probe("buttons " + std::to_string(m_launcher->Pid()));
+    ASSERT_EQ(tree.code, 0) << tree.output;
+    EXPECT_EQ(tree.output, "push button\tPlay\t\n"
+                           "push button\tUser Guide\t\n"
+                           "push button\tSetup\t\n"
+                           "push button\tQuit\t\n"
+                           "push button\tQuillbrae web site\tOpens the maker's web site in the web browser\n");
+    ExpectUnchanged("reading the accessible tree");
+}
+
+// The focus that no pixel shows (see the window tests) still reaches a screen
+// reader, which names each button as Tab moves on to it.
+TEST_F(Accessibility, ScreenReadersHearTheFocusMoveWithTab)
+{
+    ASSERT_NO_FATAL_FAILURE(StartAccessible());
+    s_x->Focus(m_window);
+    const CommandResult focus = Probe("focus " + std::to_string(m_launcher->Pid()) + " 5");
+    ASSERT_EQ(focus.code, 0) << focus.output;
+    EXPECT_EQ(focus.output, "User Guide\nSetup\nQuit\nQuillbrae web site\nPlay\n");
+    ExpectUnchanged("moving the focus");
+}
+
+// What a button's click does, seen from outside.
+enum class Ending
+{
+    AtOnce,          // the launcher ends with code 0 within a second
+    AfterCountdown,  // it ends with code 0 when the Setup countdown runs out
+    Never            // it stays
+};
+
+struct ClickCase
+{
+    const char* name;
+    const char* stub; // the stub program the click starts, if any
+    Ending ending;
+};
+
+const ClickCase k_clicks[] = {
+    {"Play", ScratchInstallation::k_game, Ending::AtOnce},
+    {"User Guide", ScratchInstallation::k_viewer, Ending::Never},
+    {"Setup", ScratchInstallation::k_setup, Ending::AfterCountdown},
+    {"Quit", nullptr, Ending::AtOnce},
+    {"Quillbrae web site", ScratchInstallation::k_browser, Ending::Never},
+};
+
+void PrintTo(const ClickCase& click, std::ostream* out)
+{
+    *out << click.name;
+}
+
+class AccessibleClick : public Accessibility, public ::testing::WithParamInterface<ClickCase>
+{
+};
+
+// No event of the display follows the click: the pointer rests far away and
+// nothing moves, so the launcher must act on the click alone, and on its own
+// countdown alone.
+TEST_P(AccessibleClick, DoesWhatAMouseClickDoesWithThePointerFarAway)
+{
+    const ClickCase& click = GetParam();
+    std::map<std::string, std::string> environment;
+    if (click.ending == Ending::AfterCountdown)
+        environment = {{"LD_PRELOAD", QUILLBRAE_LIBFAKETIME}, {"FAKETIME", "+0 x" + std::to_string(k_speedUp)}};
+    ASSERT_NO_FATAL_FAILURE(StartAccessible(environment));
+
+    const CommandResult result = Probe("click " + std::to_string(m_launcher->Pid()) + " '" + click.name + "'");
+    const Clock::time_point clicked = Clock::now();
+    ASSERT_EQ(result.code, 0) << result.output;
+    EXPECT_EQ(result.output, "done\n");
+    if (click.stub != nullptr)
+    {
+        EXPECT_TRUE(WaitUntil([&] { return m_install.Records(click.stub).size() == 1; }))
+            << click.stub << " did not start";
+    }
+
+    int code = -1;
+    switch (click.ending)
+    {
+    case Ending::AtOnce:
+        EXPECT_TRUE(m_launcher->WaitForExit(code, 1.0)) << "still running a second after the click";
+        EXPECT_EQ(code, 0);
+        break;
+    case Ending::AfterCountdown:
+        EXPECT_TRUE(m_launcher->WaitForExit(code, k_countdownSeconds + 5.0)) << "the countdown did not close it";
+        EXPECT_EQ(code, 0);
+        EXPECT_NEAR(std::chrono::duration<double>(Clock::now() - clicked).count(), k_countdownSeconds, 1.0);
+        break;
+    case Ending::Never:
+        ExpectUnchanged("the click");
+        break;
+    }
+    EXPECT_TRUE(OtherWindows().empty()) << "an error box";
+}
+
+INSTANTIATE_TEST_SUITE_P(Buttons, AccessibleClick, ::testing::ValuesIn(k_clicks),
+                         [](const ::testing::TestParamInfo<ClickCase>& info) {
+                             std::string name = info.param.name;
+                             name.erase(std::remove(name.begin(), name.end(), ' '), name.end());
+                             return name;
+                         });
+
+} // namespace

@@ -1,0 +1,108 @@
+#!/usr/bin/python3
+"""Looks at a running launcher through AT-SPI, as a screen reader or a switch
+access tool does, on the accessibility bus of the session in
+DBUS_SESSION_BUS_ADDRESS. Needs Debian's python3-pyatspi.
+
+    atspi_probe.py buttons <pid>       one line per push button, in tree order:
+                                       role, name and description, tab-separated
+    atspi_probe.py click <pid> <name>  carries out the button's "click" action
+    atspi_probe.py focus <pid> <n>     presses Tab n times, each once the focus
+                                       event of the one before has come, and
+                                       prints the name of each control that
+                                       said it took the focus
+"""
+
+import sys
+import time
+
+import gi
+import pyatspi
+
+gi.require_version("Atspi", "2.0")
+from gi.repository import Atspi, GLib  # noqa: E402
+
+TAB = 0xFF09
+
+
+def application(pid, seconds=20.0):
+    """The accessible application of that process, once it has its buttons."""
+    deadline = time.monotonic() + seconds
+    while True:
+        for app in pyatspi.Registry.getDesktop(0):
+            if app is not None and app.get_process_id() == pid and buttons(app):
+                return app
+        if time.monotonic() > deadline:
+            sys.exit(f"no accessible application with buttons for process {pid}")
+        time.sleep(0.05)
+
+
+def buttons(app):
+    return pyatspi.utils.findAllDescendants(app, lambda o: o.getRole() == pyatspi.ROLE_PUSH_BUTTON)
+
+
+def click(button):
+    action = button.queryAction()
+    for i in range(action.nActions):
+        if action.getName(i) == "click":
+            return action.doAction(i)
+    sys.exit(f"the button {button.name!r} has no click action")
+
+
+def follow_focus(pid, tabs, seconds_each=5.0):
+    """Names of the controls that report taking the focus, one per Tab."""
+    focused = []
+    loop = GLib.MainLoop()
+    waiting = []  # the time limit of the Tab last pressed
+
+    def give_up():
+        waiting.clear()
+        loop.quit()
+        return False
+
+    def press():
+        Atspi.generate_keyboard_event(TAB, None, Atspi.KeySynthType.SYM)
+        waiting.append(GLib.timeout_add(int(seconds_each * 1000), give_up))
+        return False
+
+    def on_focus(event):
+        if event.detail1 != 1 or event.source.get_process_id() != pid:
+            return
+        name = event.source.get_name()
+        # GTK reports a focus change more than once; Tab never stays put.
+        if not waiting or (focused and focused[-1] == name):
+            return
+        focused.append(name)
+        GLib.source_remove(waiting.pop())
+        if len(focused) < tabs:
+            GLib.idle_add(press)
+        else:
+            loop.quit()
+
+    listener = Atspi.EventListener.new(on_focus)
+    listener.register("object:state-changed:focused")
+    GLib.idle_add(press)
+    loop.run()
+    listener.deregister("object:state-changed:focused")
+    return focused
+
+
+def main():
+    command, pid = sys.argv[1], int(sys.argv[2])
+    found = buttons(application(pid))
+    if command == "buttons":
+        for b in found:
+            print(f"{b.getRoleName()}\t{b.name}\t{b.description}")
+    elif command == "click":
+        named = [b for b in found if b.name == sys.argv[3]]
+        if len(named) != 1:
+            sys.exit(f"{len(named)} buttons named {sys.argv[3]!r}")
+        print("done" if click(named[0]) else "refused")
+    elif command == "focus":
+        for name in follow_focus(pid, int(sys.argv[3])):
+            print(name)
+    else:
+        sys.exit(__doc__)
+
+
+if __name__ == "__main__":
+    main()
