@@ -56,13 +56,14 @@ wxString BelowWorkingDirectory(const char* relative)
 // A menu button shows its hover picture under the pointer and its pressed
 // picture while held down, each in the size for the screen's scale. Screen
 // readers know it by its word.
-static void AddMenuButton(wxPanel* panel, wxWindowID id, const wxPoint& pos, const wxString& stem,
-                          const wxString& word)
+static void AddMenuButton(wxPanel* panel, wxWindowID id, const wxPoint& pos, const wxString& word,
+                          const wxBitmapBundle& normal, const wxBitmapBundle& hover,
+                          const wxBitmapBundle& pressed)
 {
-    wxBitmapButton* button = new wxBitmapButton(panel, id, LoadResourceBitmapBundle(stem + "1"), pos,
-                                                wxDefaultSize, wxBORDER_NONE, wxDefaultValidator, "button");
-    button->SetBitmapCurrent(LoadResourceBitmapBundle(stem + "2"));
-    button->SetBitmapPressed(LoadResourceBitmapBundle(stem + "3"));
+    wxBitmapButton* button = new wxBitmapButton(panel, id, normal, pos, wxDefaultSize,
+                                                wxBORDER_NONE, wxDefaultValidator, "button");
+    button->SetBitmapCurrent(hover);
+    button->SetBitmapPressed(pressed);
     NameForAssistiveTechnology(button, word);
 }
 
@@ -75,11 +76,25 @@ Launch::Launch(const wxString& title)
     wxPanel* panel = new wxPanel(this, wxID_ANY, wxPoint(0, 0), wxSize(540, 250),
                                  wxTAB_TRAVERSAL | wxNO_BORDER, "panel");
 
-    AddMenuButton(panel, ID_PLAY, wxPoint(10, 15), "Play", "Play");
-    AddMenuButton(panel, ID_MANUAL, wxPoint(10, 75), "Manual", "User Guide");
-    AddMenuButton(panel, ID_SETUP, wxPoint(10, 135), "Setup", "Setup");
-    AddMenuButton(panel, ID_QUIT, wxPoint(10, 195), "Quit", "Quit");
-    wxBitmapButton* website = new wxBitmapButton(panel, ID_WEBSITE, LoadResourceBitmapBundle("website1"),
+    const wxBitmapBundle play1 = LoadResourceBitmapBundle("Play1");
+    const wxBitmapBundle play2 = LoadResourceBitmapBundle("Play2");
+    const wxBitmapBundle play3 = LoadResourceBitmapBundle("Play3");
+    const wxBitmapBundle manual1 = LoadResourceBitmapBundle("Manual1");
+    const wxBitmapBundle manual2 = LoadResourceBitmapBundle("Manual2");
+    const wxBitmapBundle manual3 = LoadResourceBitmapBundle("Manual3");
+    const wxBitmapBundle setup1 = LoadResourceBitmapBundle("Setup1");
+    const wxBitmapBundle setup2 = LoadResourceBitmapBundle("Setup2");
+    const wxBitmapBundle setup3 = LoadResourceBitmapBundle("Setup3");
+    const wxBitmapBundle quit1 = LoadResourceBitmapBundle("Quit1");
+    const wxBitmapBundle quit2 = LoadResourceBitmapBundle("Quit2");
+    const wxBitmapBundle quit3 = LoadResourceBitmapBundle("Quit3");
+    const wxBitmapBundle website1 = LoadResourceBitmapBundle("website1");
+
+    AddMenuButton(panel, ID_PLAY, wxPoint(10, 15), "Play", play1, play2, play3);
+    AddMenuButton(panel, ID_MANUAL, wxPoint(10, 75), "User Guide", manual1, manual2, manual3);
+    AddMenuButton(panel, ID_SETUP, wxPoint(10, 135), "Setup", setup1, setup2, setup3);
+    AddMenuButton(panel, ID_QUIT, wxPoint(10, 195), "Quit", quit1, quit2, quit3);
+    wxBitmapButton* website = new wxBitmapButton(panel, ID_WEBSITE, website1,
                                                  wxPoint(220, 10), wxDefaultSize, wxBORDER_NONE,
                                                  wxDefaultValidator, "button");
     NameForAssistiveTechnology(website, "Quillbrae web site",
