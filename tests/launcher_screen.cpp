@@ -12,7 +12,7 @@ const Picture& Face(const std::string& stem, int state)
 
 Picture ExpectedWindow(const std::uint8_t* line, const std::map<std::string, int>& states)
 {
-    Picture window(k_launcherRect.width, k_launcherRect.height);
+    Picture window(k_launcherWidth, k_launcherHeight);
     for (int y = 0; y < window.height; ++y)
         for (int x = 0; x < window.width; ++x)
             if (x == 0 || y == 0 || x == window.width - 1 || y == window.height - 1)

@@ -7,8 +7,8 @@
 #include "picture.h"
 #include "x_session.h"
 
-// Where the launcher window must stand on the test screen: centred.
-const Rect k_launcherRect{(XSession::k_screenWidth - 540) / 2, (XSession::k_screenHeight - 250) / 2, 540, 250};
+// The launcher window's outer size.
+const int k_launcherWidth = 540, k_launcherHeight = 250;
 
 // A picture and the window coordinates of its top-left pixel: one pixel of
 // border line, then its place on the background panel.

@@ -1,23 +1,36 @@
 #include "launcher_test.h"
 
+#include <algorithm>
+
 #include <X11/keysym.h>
 
 XSession* LauncherTest::s_x = nullptr;
+std::map<std::string, std::unique_ptr<XSession>> LauncherTest::s_sessions;
 
-void LauncherTest::SetUpTestSuite()
+std::string DesktopName(const ::testing::TestParamInfo<Desktop>& info)
 {
-    s_x = new XSession;
+    return info.param.name;
+}
+
+void LauncherTest::UseDesktop(const Desktop& desktop)
+{
+    std::unique_ptr<XSession>& session = s_sessions[desktop.name];
+    if (!session)
+        session = std::make_unique<XSession>(desktop);
+    s_x = session.get();
 }
 
 void LauncherTest::TearDownTestSuite()
 {
-    delete s_x;
     s_x = nullptr;
+    s_sessions.clear();
 }
 
 void LauncherTest::Launch(const std::string& folder, const std::vector<std::string>& arguments,
                           const std::map<std::string, std::string>& environment)
 {
+    if (s_x == nullptr)
+        UseDesktop(BareServer());
     PointAway();
     std::map<std::string, std::string> env = m_install.Environment();
     for (const auto& [name, value] : environment)
@@ -51,8 +64,10 @@ void LauncherTest::ExpectScreen(const std::map<std::string, int>& states, const 
 {
     if (WaitUntil([&] { return Screen() == Expected(states); }, 3.0))
         return;
-    const std::string stem =
-        std::string(QUILLBRAE_TEST_OUTPUT) + "/" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    // Tests over desktops are named "Test/desktop".
+    std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::replace(name.begin(), name.end(), '/', '-');
+    const std::string stem = std::string(QUILLBRAE_TEST_OUTPUT) + "/" + name;
     WritePpm(stem + "-seen.ppm", Screen());
     WritePpm(stem + "-wanted.ppm", Expected(states));
     ADD_FAILURE() << "the window does not show " << what << "; see " << stem << "-*.ppm";

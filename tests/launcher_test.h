@@ -11,12 +11,15 @@
 #include "x_session.h"
 
 // Tests of the real launcher on a private X server, started from a scratch
-// installation of the game.
+// installation of the game. The server is bare unless the test asks for a
+// desktop; each desktop is started once for the whole suite.
 class LauncherTest : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite();
     static void TearDownTestSuite();
+
+    // The session the next launcher starts in; call before Start.
+    static void UseDesktop(const Desktop& desktop);
 
     // Starts a launcher and waits for its window to be painted; a fatal
     // failure if it is not, so call it inside ASSERT_NO_FATAL_FAILURE.
@@ -25,7 +28,9 @@ protected:
     // The same from another working directory.
     void StartIn(const std::string& folder, const std::map<std::string, std::string>& environment = {});
 
-    Picture Screen() const { return s_x->Grab(k_launcherRect); }
+    // Where the launcher must stand: centred in the work area.
+    Rect LauncherRect() const { return s_x->Centred(k_launcherWidth, k_launcherHeight); }
+    Picture Screen() const { return s_x->Grab(LauncherRect()); }
     Picture Expected(const std::map<std::string, int>& states) const;
 
     // Waits for the window to show the pictures in these states; on failure
@@ -34,9 +39,9 @@ protected:
     // For what must not happen: gives the launcher time to do it, then looks.
     void ExpectUnchanged(const std::string& what);
 
-    void PointAt(int x, int y) { s_x->MovePointer(k_launcherRect.x + x, k_launcherRect.y + y); }
+    void PointAt(int x, int y) { s_x->MovePointer(LauncherRect().x + x, LauncherRect().y + y); }
     void PointAtMiddleOf(const Placed& p, int width, int height) { PointAt(p.x + width / 2, p.y + height / 2); }
-    void PointAway() { s_x->MovePointer(5, 5); }
+    void PointAway() { s_x->MovePointer(5, XSession::k_screenHeight - 5); }
     void Click(const Placed& p, int width, int height);
     void Tab();
 
@@ -46,6 +51,7 @@ protected:
     void DismissErrorBox();
 
     static XSession* s_x;
+    static std::map<std::string, std::unique_ptr<XSession>> s_sessions;
     // The launcher program under test: the one just built, unless a test says otherwise.
     std::string m_program = QUILLBRAE_LAUNCHER;
     ScratchInstallation m_install;
@@ -58,5 +64,8 @@ private:
 };
 
 const int k_menuWidth = 200, k_menuHeight = 40, k_titleWidth = 300, k_titleHeight = 230;
+
+// For the names of tests over desktops.
+std::string DesktopName(const ::testing::TestParamInfo<Desktop>& info);
 
 #endif
