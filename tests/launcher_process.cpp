@@ -42,7 +42,10 @@ LauncherProcess::LauncherProcess(const std::string& display, const std::string& 
         dup2(open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 2);
         if (chdir(workingDirectory.c_str()) != 0)
             _exit(126);
-        setenv("DISPLAY", display.c_str(), 1);
+        if (display.empty())
+            unsetenv("DISPLAY");
+        else
+            setenv("DISPLAY", display.c_str(), 1);
         // Without a session bus the accessibility bridge complains on stderr;
         // that is the desktop's noise, not the launcher's output.
         setenv("NO_AT_BRIDGE", "1", 1);

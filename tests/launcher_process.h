@@ -26,7 +26,7 @@ private:
 };
 
 // The real launcher program (the one just built, unless another is named),
-// started on the given display with the given working directory and
+// started on the given X display (none if empty) with the given working directory and
 // arguments; its output goes to files. A process still running when the
 // object goes is killed.
 class LauncherProcess

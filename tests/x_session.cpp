@@ -250,11 +250,16 @@ Rect XSession::Centred(int width, int height)
     return {area.x + (area.width - width) / 2, area.y + (area.height - height) / 2, width, height};
 }
 
-std::vector<Window> XSession::ViewableWindowsOf(pid_t pid)
+std::vector<Window> ViewableWindowsOf(Display* display, pid_t pid)
 {
     std::vector<Window> found;
-    FindWindowsOf(m_display, DefaultRootWindow(m_display), static_cast<unsigned long>(pid), found);
+    FindWindowsOf(display, DefaultRootWindow(display), static_cast<unsigned long>(pid), found);
     return found;
+}
+
+std::vector<Window> XSession::ViewableWindowsOf(pid_t pid)
+{
+    return ::ViewableWindowsOf(m_display, pid);
 }
 
 std::vector<std::string> XSession::Class(Window window)

@@ -101,6 +101,10 @@ private:
     Display* m_display = nullptr;
 };
 
+// Mapped top-level windows of that process on any X display, by their
+// _NET_WM_PID, inside a window manager's frames if it gives any.
+std::vector<Window> ViewableWindowsOf(Display* display, pid_t pid);
+
 // Polls until the condition holds; false if it still does not after `seconds`.
 bool WaitUntil(const std::function<bool()>& condition, double seconds = 5.0);
 
