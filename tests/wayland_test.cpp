@@ -184,7 +184,14 @@ protected:
     }
 
     static Rect Whole() { return {0, 0, k_outputWidth, k_outputHeight}; }
-    void PointOutside() { MovePointer(XSession::k_screenWidth - 5, XSession::k_screenHeight - 5); }
+    // Weston keeps drawing its pointer where it left the output: at the
+    // bottom-right corner that is off the output but for its tip.
+    void PointOutside()
+    {
+        X().MovePointer(k_outputWidth - 1, k_outputHeight - 1);
+        X().MovePointer(XSession::k_screenWidth - 5, XSession::k_screenHeight - 5);
+        m_pointer = {k_outputWidth - 1, k_outputHeight - 1, 0, 0};
+    }
 
     // Weston draws the pointer into its output: where it is, nothing is compared.
     void Unpointed(Picture& picture) const
