@@ -152,11 +152,13 @@ protected:
     XSession& X() { return m_weston->Screen(); }
 
     // Starts the launcher and finds its window by its pixels.
-    void Start()
+    void Start(const std::map<std::string, std::string>& environment = {})
     {
         PointOutside();
         std::map<std::string, std::string> env = m_install.Environment();
         for (const auto& [name, value] : m_weston->Environment())
+            env[name] = value;
+        for (const auto& [name, value] : environment)
             env[name] = value;
         const std::string display = GetParam().xwayland ? m_weston->XwaylandDisplay() : "";
         m_launcher = std::make_unique<LauncherProcess>(display, m_install.Path(), std::vector<std::string>{}, env);
@@ -181,6 +183,23 @@ protected:
                 return true;
         }
         return false;
+    }
+
+    // The launcher's windows on weston's Xwayland.
+    std::vector<Rect> XwaylandWindows()
+    {
+        Display* xwayland = XOpenDisplay(m_weston->XwaylandDisplay().c_str());
+        if (xwayland == nullptr)
+            throw std::runtime_error("cannot connect to Xwayland");
+        std::vector<Rect> windows;
+        for (Window window : ViewableWindowsOf(xwayland, m_launcher->Pid()))
+        {
+            XWindowAttributes attributes;
+            XGetWindowAttributes(xwayland, window, &attributes);
+            windows.push_back({attributes.x, attributes.y, attributes.width, attributes.height});
+        }
+        XCloseDisplay(xwayland);
+        return windows;
     }
 
     static Rect Whole() { return {0, 0, k_outputWidth, k_outputHeight}; }
@@ -288,16 +307,19 @@ TEST_P(WaylandLauncher, ShowsEveryPicturePixelExactWithoutDecoration)
     // With Xwayland there, the launcher is an X11 window; without, it is none.
     if (GetParam().xwayland)
     {
-        Display* xwayland = XOpenDisplay(m_weston->XwaylandDisplay().c_str());
-        ASSERT_NE(xwayland, nullptr);
-        const std::vector<Window> windows = ViewableWindowsOf(xwayland, m_launcher->Pid());
+        const std::vector<Rect> windows = XwaylandWindows();
         ASSERT_EQ(windows.size(), 1u) << "the launcher chose X11";
-        XWindowAttributes attributes;
-        XGetWindowAttributes(xwayland, windows.front(), &attributes);
-        EXPECT_EQ(attributes.width, k_launcherWidth);
-        EXPECT_EQ(attributes.height, k_launcherHeight);
-        XCloseDisplay(xwayland);
+        EXPECT_EQ(windows.front().width, k_launcherWidth);
+        EXPECT_EQ(windows.front().height, k_launcherHeight);
     }
+}
+
+TEST_P(WaylandLauncher, AUsersOwnGdkBackendStillDecides)
+{
+    if (!GetParam().xwayland)
+        GTEST_SKIP() << "only Wayland to choose from";
+    ASSERT_NO_FATAL_FAILURE(Start({{"GDK_BACKEND", "wayland"}}));
+    EXPECT_TRUE(XwaylandWindows().empty()) << "the launcher went through X11 all the same";
 }
 
 TEST_P(WaylandLauncher, MenuButtonsAnswerThePointerAndQuitEndsItWithCodeZero)
