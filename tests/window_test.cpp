@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -28,6 +29,12 @@ protected:
         return std::find(names.begin(), names.end(), name) != names.end();
     }
 
+    bool Managed(Window window)
+    {
+        const std::vector<Window> clients = s_x->Stacking();
+        return std::find(clients.begin(), clients.end(), window) != clients.end();
+    }
+
     // Listed in the taskbar and the window switcher: a normal window that
     // asks to be left out of neither.
     void ExpectListed(Window window)
@@ -39,9 +46,7 @@ protected:
         EXPECT_FALSE(Has(state, "_NET_WM_STATE_SKIP_PAGER"));
         if (s_x->HasWindowManager())
         {
-            const std::vector<Window> clients = s_x->Stacking();
-            EXPECT_NE(std::find(clients.begin(), clients.end(), window), clients.end())
-                << "the window manager lists it";
+            EXPECT_TRUE(WaitUntil([&] { return Managed(window); }, 10.0)) << "the window manager lists it";
         }
     }
 };
@@ -234,28 +239,34 @@ TEST_P(LauncherWindow, AFailedPlayLeavesAnErrorBoxThatCannotBeLost)
     ExpectListed(box);
     EXPECT_TRUE(Has(s_x->AtomNames(box, "_NET_WM_STATE"), "_NET_WM_STATE_ABOVE")) << "kept on top";
 
-    const Rect r = s_x->Geometry(box), area = s_x->WorkArea();
-    EXPECT_NEAR(r.x + r.width / 2, area.x + area.width / 2, 40) << "centred across";
-    EXPECT_NEAR(r.y + r.height / 2, area.y + area.height / 2, 40) << "centred down";
+    // Where the window manager has put it, once it has.
+    const Rect area = s_x->WorkArea();
+    auto centred = [&] {
+        const Rect r = s_x->Geometry(box);
+        return std::abs(r.x + r.width / 2 - (area.x + area.width / 2)) <= 40 &&
+               std::abs(r.y + r.height / 2 - (area.y + area.height / 2)) <= 40;
+    };
+    EXPECT_TRUE(WaitUntil(centred, 10.0)) << "not centred in the work area but at " << s_x->Geometry(box).x << ", "
+                                          << s_x->Geometry(box).y;
 
     if (s_x->HasWindowManager())
     {
         EXPECT_TRUE(WaitUntil([&] { return s_x->ActiveWindow() == box; }, 10.0)) << "it has the focus";
         // A click on another window does not bury it.
         const Window other = s_x->OpenWindow(area);
-        auto managed = [&](Window w) {
-            const std::vector<Window> stacking = s_x->Stacking();
-            return std::find(stacking.begin(), stacking.end(), w) != stacking.end();
-        };
-        ASSERT_TRUE(WaitUntil([&] { return managed(other); }, 30.0)) << "the other window is not managed";
+        ASSERT_TRUE(WaitUntil([&] { return Managed(other); }, 30.0)) << "the other window is not managed";
         s_x->MovePointer(area.x + 20, area.y + area.height - 20);
         s_x->PressButton();
         s_x->ReleaseButton();
+        // Managers differ in what the click does (mutter keeps the focus on
+        // the box); none may put the other window above it.
         Settle();
-        const std::vector<Window> stacking = s_x->Stacking();
-        const auto boxAt = std::find(stacking.begin(), stacking.end(), box);
-        const auto otherAt = std::find(stacking.begin(), stacking.end(), other);
-        EXPECT_TRUE(boxAt != stacking.end() && boxAt > otherAt) << "the box stays above the window clicked";
+        auto boxOnTop = [&] {
+            const std::vector<Window> stacking = s_x->Stacking();
+            const auto boxAt = std::find(stacking.begin(), stacking.end(), box);
+            return boxAt != stacking.end() && boxAt > std::find(stacking.begin(), stacking.end(), other);
+        };
+        EXPECT_TRUE(boxOnTop()) << "the box stays above the window clicked";
         s_x->CloseWindow(other);
     }
     ASSERT_NO_FATAL_FAILURE(DismissErrorBox());

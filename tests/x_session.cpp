@@ -316,6 +316,12 @@ Window XSession::OpenWindow(const Rect& where)
                                               static_cast<unsigned>(where.width),
                                               static_cast<unsigned>(where.height), 0, 0, 0x808080);
     SetPlace(m_display, window, where);
+    // It takes the focus when clicked, as an ordinary application window does.
+    XWMHints hints{};
+    hints.flags = InputHint;
+    hints.input = True;
+    XSetWMHints(m_display, window, &hints);
+    XStoreName(m_display, window, "another application");
     XMapWindow(m_display, window);
     Flush();
     return window;
