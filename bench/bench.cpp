@@ -344,7 +344,7 @@ int main(int argc, char** argv)
     std::printf("X server %s, %d rounds\n\n", x.DisplayName().c_str(), rounds);
     CompareStartUps(x, launcher, baseline, folder, rounds, 1);
     {
-        XSession doubled(2560, 1600);
+        XSession doubled(BareServer(), 2560, 1600);
         CompareStartUps(doubled, launcher, baseline, folder, rounds, 2);
     }
     MeasureIdle(x, launcher, folder, records, idleSeconds);

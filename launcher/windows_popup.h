@@ -9,11 +9,14 @@ class wxFrame;
 // when it is released. GTK gives a bare window, themed buttons, and a click a
 // quarter of a second into a held space bar without any pressed picture.
 //
-// This makes the frame act as on Windows: the line is drawn around a client
-// area one pixel smaller on each side, the frame's buttons lose every face,
-// edge, padding, focus ring and hover effect of the theme, and the space bar
-// presses and clicks them as Windows does. Call it once the frame's buttons
-// exist. On Windows it does nothing.
+// This makes the frame act as on Windows: no window manager or GTK puts a
+// frame around it or changes its size, it carries the program's icon, the
+// line is drawn around a client area one pixel smaller on each side, the
+// frame's buttons lose every face, edge, padding, focus ring and hover effect
+// of the theme, and the space bar presses and clicks them as Windows does.
+// The toolkit's error boxes take the frame's title, and one that comes when
+// no window is left stands on its own, centred and on top. Call it once the
+// frame's buttons exist. On Windows it does nothing.
 void ActLikeWindowsPopup(wxFrame* frame);
 
 #endif

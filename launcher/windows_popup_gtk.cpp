@@ -1,14 +1,34 @@
 #include "windows_popup.h"
 
 #include <wx/anybutton.h>
+#include <wx/app.h>
 #include <wx/frame.h>
 #include <wx/settings.h>
 
 #include <gdk/gdkkeysyms.h>
 #include <gtk/gtk.h>
 
+#include "program_icon.h"
+
 namespace
 {
+
+// ----------------------------------------------------------------------------
+// The display: X11 first
+// ----------------------------------------------------------------------------
+
+// Only an X11 window can be placed in the middle of the work area by the
+// program and measured to the pixel; a Wayland compositor places and sizes its
+// clients as it likes. So GDK takes Xwayland where it is there (every GNOME or
+// KDE Wayland session), Wayland where it is the only display, and anything
+// else after those. A user's own GDK_BACKEND still decides: GDK reads it over
+// this list. It must be said before the toolkit opens its display, so it is
+// said while the program is initialised, before main.
+struct PreferX11
+{
+    PreferX11() { gdk_set_allowed_backends("x11,wayland,*"); }
+};
+const PreferX11 s_preferX11;
 
 const char* const k_styleClass = "quillbrae-popup";
 const char* const k_spaceHeld = "quillbrae-space-held";
@@ -127,11 +147,107 @@ void ForEachButton(wxWindow* parent, void (*apply)(wxAnyButton*))
     }
 }
 
+// ----------------------------------------------------------------------------
+// The window manager: no frame, and no say in the size
+// ----------------------------------------------------------------------------
+
+void OnClientAreaRealized(GtkWidget*, GtkWidget* window)
+{
+    gdk_window_set_decorations(gtk_widget_get_window(window), GdkWMDecoration(0));
+}
+
+// GTK leaves a window without a frame only for wxBORDER_NONE; any other style
+// asks the manager for one (the Motif hints), and on Wayland wx adds a header
+// bar of GTK's own. Neither is wanted.
+void LeaveUndecorated(wxFrame* frame)
+{
+    GtkWindow* window = GTK_WINDOW(frame->GetHandle());
+    gtk_window_set_titlebar(window, NULL);
+    gtk_window_set_decorated(window, FALSE);
+    // wx hands the style's decorations to the manager once the client area is
+    // realized; connected after wx's, this takes them back at once, before
+    // the window is mapped.
+    g_signal_connect(frame->m_wxwindow, "realize", G_CALLBACK(OnClientAreaRealized), window);
+
+    // Before its first show wx asks the manager how big a frame it would put
+    // around the window (_NET_REQUEST_FRAME_EXTENTS) and shrinks the window by
+    // the answer; some managers answer with a decorated frame's size even for
+    // an undecorated window. With no frame there is nothing to ask: without
+    // wx's watch on the window's properties it shows the window at once, at
+    // the size it was made.
+    wxTopLevelWindowGTK* const tlw = frame;
+    g_signal_handlers_disconnect_matched(window, GSignalMatchType(G_SIGNAL_MATCH_ID | G_SIGNAL_MATCH_DATA),
+                                         g_signal_lookup("property-notify-event", GTK_TYPE_WIDGET), 0,
+                                         NULL, NULL, tlw);
+}
+
+// ----------------------------------------------------------------------------
+// The error box: never lost
+// ----------------------------------------------------------------------------
+
+// The launcher's title, which users know, for the boxes; set once, with the window.
+wxString& LauncherTitle()
+{
+    static wxString title;
+    return title;
+}
+
+// The toolkit's error log titles its box with the program file's name
+// ("Quillbrae-launcher Error"); the user knows the launcher by its title.
+void RetitleBox(GtkWindow* box)
+{
+    const wxString title = wxString::FromUTF8(gtk_window_get_title(box));
+    const wxString programName = wxTheApp->GetAppDisplayName();
+    if (!LauncherTitle().empty() && title.StartsWith(programName))
+        gtk_window_set_title(box, (LauncherTitle() + title.Mid(programName.length())).utf8_str());
+}
+
+// After a failed Play the box comes when the launcher window has gone, so it
+// has no window to stand over and the manager would treat it as a dialog of
+// nothing: placed anywhere, buried by a click elsewhere, listed nowhere, while
+// the launcher waits on it. It is made a window of its own: centred, on top,
+// in the taskbar and in the window switcher.
+void StandAlone(GtkWindow* box)
+{
+    gtk_window_set_type_hint(box, GDK_WINDOW_TYPE_HINT_NORMAL);
+    gtk_window_set_position(box, GTK_WIN_POS_CENTER);
+    gtk_window_set_keep_above(box, TRUE);
+    gtk_window_set_skip_taskbar_hint(box, FALSE);
+    gtk_window_set_skip_pager_hint(box, FALSE);
+}
+
+// The toolkit makes and runs its message boxes in one go, so they are caught
+// as GTK realizes them, before they are mapped.
+gboolean OnWidgetRealized(GSignalInvocationHint*, guint, const GValue* values, gpointer)
+{
+    GObject* object = static_cast<GObject*>(g_value_get_object(&values[0]));
+    if (GTK_IS_MESSAGE_DIALOG(object))
+    {
+        GtkWindow* box = GTK_WINDOW(object);
+        RetitleBox(box);
+        if (gtk_window_get_transient_for(box) == NULL)
+            StandAlone(box);
+    }
+    return TRUE; // and the next ones
+}
+
+void WatchForErrorBoxes(const wxString& launcherTitle)
+{
+    if (!LauncherTitle().empty())
+        return;
+    LauncherTitle() = launcherTitle;
+    g_signal_add_emission_hook(g_signal_lookup("realize", GTK_TYPE_WIDGET), 0, OnWidgetRealized, NULL, NULL);
+}
+
 } // namespace
 
 void ActLikeWindowsPopup(wxFrame* frame)
 {
     InstallStyle();
+    LeaveUndecorated(frame);
+    // The program's icon, which Windows takes from the program file.
+    frame->SetIcon(LoadProgramIcon());
+    WatchForErrorBoxes(frame->GetTitle());
     GtkWidget* window = frame->GetHandle();
     gtk_style_context_add_class(gtk_widget_get_style_context(window), k_styleClass);
     // The window's own background shows in this one-pixel ring around its content.

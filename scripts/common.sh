@@ -11,6 +11,11 @@ BUILD_PACKAGES="cmake g++ make pkg-config libwxgtk3.2-dev libgtk-3-dev libx11-de
 TEST_PACKAGES="googletest libgtest-dev libxtst-dev xvfb binutils-mingw-w64-i686 cpp faketime strace
     shared-mime-info dpkg-dev file desktop-file-utils dbus-x11 dbus-bin at-spi2-core python3-pyatspi"
 
+# The desktops the window tests run under: the window managers of GNOME, KDE,
+# Xfce, LXDE/LXQt and the older GNOME, each on a session bus of its own, and
+# the Wayland compositor with Xwayland.
+DESKTOP_PACKAGES="mutter kwin-x11 xfwm4 openbox metacity dbus-daemon weston xwayland"
+
 say() {
     printf '\n==> %s\n' "$*"
 }

@@ -47,7 +47,10 @@ LauncherProcess::LauncherProcess(const std::string& display, const std::string& 
         signal(SIGHUP, SIG_DFL);
         if (chdir(workingDirectory.c_str()) != 0)
             _exit(126);
-        setenv("DISPLAY", display.c_str(), 1);
+        if (display.empty())
+            unsetenv("DISPLAY");
+        else
+            setenv("DISPLAY", display.c_str(), 1);
         // Without a session bus the accessibility bridge complains on stderr;
         // that is the desktop's noise, not the launcher's output.
         setenv("NO_AT_BRIDGE", "1", 1);

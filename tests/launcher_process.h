@@ -26,9 +26,9 @@ private:
 };
 
 // The real launcher program (the one just built, unless another is named),
-// started on the given display with the given working directory and
-// arguments, in a session of its own as a terminal starts it (its process
-// group is its pid); its output goes to files. A process still running when the
+// started on the given X display (none if empty) with the given working
+// directory and arguments, in a session of its own as a terminal starts it (its
+// process group is its pid); its output goes to files. A process still running when the
 // object goes is killed.
 class LauncherProcess
 {

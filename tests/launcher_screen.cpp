@@ -10,13 +10,6 @@ const TestScreen& TestScreenAt(int scale)
     throw std::invalid_argument("no test screen for scale " + std::to_string(scale));
 }
 
-Rect LauncherRect(int scale)
-{
-    const TestScreen& screen = TestScreenAt(scale);
-    const int width = 540 * scale, height = 250 * scale;
-    return {(screen.width - width) / 2, (screen.height - height) / 2, width, height};
-}
-
 const Picture& Face(const std::string& stem, int state, int scale)
 {
     static std::map<std::string, Picture> cache;
@@ -29,8 +22,7 @@ const Picture& Face(const std::string& stem, int state, int scale)
 
 Picture ExpectedWindow(const std::uint8_t* line, const std::map<std::string, int>& states, int scale)
 {
-    const Rect rect = LauncherRect(scale);
-    Picture window(rect.width, rect.height);
+    Picture window(k_launcherWidth * scale, k_launcherHeight * scale);
     for (int y = 0; y < window.height; ++y)
         for (int x = 0; x < window.width; ++x)
             if (x < scale || y < scale || x >= window.width - scale || y >= window.height - scale)

@@ -7,6 +7,9 @@
 #include "picture.h"
 #include "x_session.h"
 
+// The launcher window's outer size at 100 %.
+const int k_launcherWidth = 540, k_launcherHeight = 250;
+
 // The screen scales (GDK_SCALE) the launcher is tested at, each on a test
 // screen of its own: 1024 x 768 at 100 %, and at 200 % the screen of a laptop
 // that usually runs at that scale, 2560 x 1600 device pixels.
@@ -16,10 +19,6 @@ struct TestScreen
 };
 const TestScreen k_testScreens[] = {{1, XSession::k_screenWidth, XSession::k_screenHeight}, {2, 2560, 1600}};
 const TestScreen& TestScreenAt(int scale);
-
-// Where the launcher window must stand on the test screen at that scale,
-// in device pixels: centred.
-Rect LauncherRect(int scale);
 
 // A picture and the window coordinates of its top-left pixel at 100 %: one
 // pixel of border line, then its place on the background panel.

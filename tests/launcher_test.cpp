@@ -5,35 +5,35 @@
 #include <X11/keysym.h>
 
 XSession* LauncherTest::s_x = nullptr;
+int LauncherTest::s_scale = 1;
+std::map<std::string, std::unique_ptr<XSession>> LauncherTest::s_sessions;
 
-void LauncherTest::SetUpTestSuite()
+void LauncherTest::UseDesktop(const Desktop& desktop, int scale)
 {
-    s_x = new XSession;
-}
-
-void LauncherTest::UseScale(int scale)
-{
-    m_scale = scale;
-    const TestScreen& screen = TestScreenAt(scale);
-    if (s_x->Width() != screen.width || s_x->Height() != screen.height)
+    std::unique_ptr<XSession>& session = s_sessions[desktop.name + " at " + std::to_string(scale)];
+    if (!session)
     {
-        delete s_x;
-        s_x = new XSession(screen.width, screen.height);
+        const TestScreen& screen = TestScreenAt(scale);
+        session = std::make_unique<XSession>(desktop, screen.width, screen.height);
     }
+    s_x = session.get();
+    s_scale = scale;
 }
 
 void LauncherTest::TearDownTestSuite()
 {
-    delete s_x;
     s_x = nullptr;
+    s_sessions.clear();
 }
 
 void LauncherTest::Launch(const std::string& folder, const std::vector<std::string>& arguments,
                           const std::map<std::string, std::string>& environment)
 {
+    if (s_x == nullptr)
+        UseDesktop(BareServer());
     PointAway();
     std::map<std::string, std::string> env = m_install.Environment();
-    env["GDK_SCALE"] = std::to_string(m_scale);
+    env["GDK_SCALE"] = std::to_string(s_scale);
     for (const auto& [name, value] : environment)
         env[name] = value;
     m_launcher = std::make_unique<LauncherProcess>(s_x->DisplayName(), folder, arguments, env, m_program);
@@ -59,14 +59,14 @@ void LauncherTest::StartIn(const std::string& folder, const std::map<std::string
 Picture LauncherTest::Expected(const std::map<std::string, int>& states) const
 {
     const Picture screen = Screen();
-    return ExpectedWindow(screen.At(0, 0), states, m_scale);
+    return ExpectedWindow(screen.At(0, 0), states, s_scale);
 }
 
 void LauncherTest::ExpectScreen(const std::map<std::string, int>& states, const std::string& what)
 {
     if (WaitUntil([&] { return Screen() == Expected(states); }, 10.0))
         return;
-    // Parameterised tests have a slash in their names.
+    // Tests over desktops are named "Test/desktop".
     std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
     std::replace(name.begin(), name.end(), '/', '-');
     const std::string stem = std::string(QUILLBRAE_TEST_OUTPUT) + "/" + name;

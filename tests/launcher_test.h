@@ -11,16 +11,16 @@
 #include "x_session.h"
 
 // Tests of the real launcher on a private X server, started from a scratch
-// installation of the game.
+// installation of the game. The server is bare unless the test asks for a
+// desktop; each desktop is started once for the whole suite.
 class LauncherTest : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite();
     static void TearDownTestSuite();
 
-    // Starts the launchers of this test at a screen scale (GDK_SCALE), on a
-    // test screen of the size for it. Call it before Start.
-    void UseScale(int scale);
+    // The session the next launcher starts in, and its screen scale
+    // (GDK_SCALE), on a test screen of the size for that scale; call before Start.
+    static void UseDesktop(const Desktop& desktop, int scale = 1);
 
     // Starts a launcher and waits for its window to be painted; a fatal
     // failure if it is not, so call it inside ASSERT_NO_FATAL_FAILURE.
@@ -29,7 +29,9 @@ protected:
     // The same from another working directory.
     void StartIn(const std::string& folder, const std::map<std::string, std::string>& environment = {});
 
-    Picture Screen() const { return s_x->Grab(LauncherRect(m_scale)); }
+    // Where the launcher must stand, in device pixels: centred in the work area.
+    Rect LauncherRect() const { return s_x->Centred(k_launcherWidth * s_scale, k_launcherHeight * s_scale); }
+    Picture Screen() const { return s_x->Grab(LauncherRect()); }
     Picture Expected(const std::map<std::string, int>& states) const;
 
     // Waits for the window to show the pictures in these states; on failure
@@ -39,13 +41,9 @@ protected:
     void ExpectUnchanged(const std::string& what);
 
     // At window coordinates at 100 %, which the scale multiplies.
-    void PointAt(int x, int y)
-    {
-        const Rect r = LauncherRect(m_scale);
-        s_x->MovePointer(r.x + x * m_scale, r.y + y * m_scale);
-    }
+    void PointAt(int x, int y) { s_x->MovePointer(LauncherRect().x + x * s_scale, LauncherRect().y + y * s_scale); }
     void PointAtMiddleOf(const Placed& p, int width, int height) { PointAt(p.x + width / 2, p.y + height / 2); }
-    void PointAway() { s_x->MovePointer(5, 5); }
+    void PointAway() { s_x->MovePointer(5, s_x->Height() - 5); }
     void Click(const Placed& p, int width, int height);
     void Tab();
 
@@ -55,11 +53,12 @@ protected:
     void DismissErrorBox();
 
     static XSession* s_x;
+    static int s_scale;
+    static std::map<std::string, std::unique_ptr<XSession>> s_sessions;
     // The launcher program under test: the one just built, unless a test says otherwise.
     std::string m_program = QUILLBRAE_LAUNCHER;
     ScratchInstallation m_install;
     std::unique_ptr<LauncherProcess> m_launcher;
-    int m_scale = 1;
     Window m_window = 0;
 
 private:

@@ -1,36 +1,156 @@
-// The real launcher in a real X server: what it shows, and how its pictures
-// answer the real mouse and keyboard, on a screen at 100 % and at 200 %.
+// The real launcher in a real X server, bare and under the window managers of
+// the common desktops, and on a screen at 200 %: what it shows, and how its
+// pictures answer the real mouse and keyboard.
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 
 #include <X11/keysym.h>
 
 #include "launcher_test.h"
 
+namespace fs = std::filesystem;
+
 namespace
 {
 
-// The parameter is the screen scale (GDK_SCALE).
-class LauncherWindow : public LauncherTest, public ::testing::WithParamInterface<int>
+// Where the window tests run: a desktop, with its screen at a scale.
+struct WindowScreen
 {
-protected:
-    void SetUp() override { UseScale(GetParam()); }
+    Desktop desktop;
+    int scale;
 };
 
-TEST_P(LauncherWindow, ShowsEveryPicturePixelExactInACentredFramedWindow)
+void PrintTo(const WindowScreen& screen, std::ostream* out)
+{
+    *out << screen.desktop.name << " at " << screen.scale * 100 << " %";
+}
+
+std::string ScreenName(const ::testing::TestParamInfo<WindowScreen>& info)
+{
+    const WindowScreen& screen = info.param;
+    return screen.desktop.name + (screen.scale == 1 ? "" : "_at_" + std::to_string(screen.scale * 100));
+}
+
+// Every desktop at 100 %; the drawing at 200 % depends on the toolkit alone,
+// so the bare server shows it.
+std::vector<WindowScreen> WindowScreens()
+{
+    std::vector<WindowScreen> screens;
+    for (const Desktop& desktop : Desktops())
+        screens.push_back({desktop, 1});
+    screens.push_back({BareServer(), 2});
+    return screens;
+}
+
+// The same tests on every screen, each started once for them all.
+class LauncherWindow : public LauncherTest, public ::testing::WithParamInterface<WindowScreen>
+{
+protected:
+    void SetUp() override { UseDesktop(GetParam().desktop, GetParam().scale); }
+
+    bool Has(const std::vector<std::string>& names, const std::string& name)
+    {
+        return std::find(names.begin(), names.end(), name) != names.end();
+    }
+
+    bool Managed(Window window)
+    {
+        const std::vector<Window> clients = s_x->Stacking();
+        return std::find(clients.begin(), clients.end(), window) != clients.end();
+    }
+
+    // Listed in the taskbar and the window switcher: a normal window that
+    // asks to be left out of neither.
+    void ExpectListed(Window window)
+    {
+        EXPECT_EQ(s_x->AtomNames(window, "_NET_WM_WINDOW_TYPE"),
+                  std::vector<std::string>{"_NET_WM_WINDOW_TYPE_NORMAL"});
+        const std::vector<std::string> state = s_x->AtomNames(window, "_NET_WM_STATE");
+        EXPECT_FALSE(Has(state, "_NET_WM_STATE_SKIP_TASKBAR"));
+        EXPECT_FALSE(Has(state, "_NET_WM_STATE_SKIP_PAGER"));
+        if (s_x->HasWindowManager())
+        {
+            EXPECT_TRUE(WaitUntil([&] { return Managed(window); }, 10.0)) << "the window manager lists it";
+        }
+    }
+};
+
+// The class the desktop entry tells docks to group the window by.
+std::string StartupWMClass()
+{
+    std::ifstream entry(QUILLBRAE_DESKTOP_ENTRY);
+    const std::string key = "StartupWMClass=";
+    for (std::string line; std::getline(entry, line);)
+        if (line.compare(0, key.size(), key) == 0)
+            return line.substr(key.size());
+    return "";
+}
+
+// _NET_WM_ICON as the program's icon file has it: width, height, then ARGB
+// rows from the top; the file holds BGRA rows from the bottom.
+std::vector<long> IconFromFile()
+{
+    const std::string file = ReadFileBytes(ResourcePath("quillbrae.ico"));
+    const size_t pixels = 6 + 16 + 40;
+    const int size = 48;
+    std::vector<long> icon{size, size};
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x)
+        {
+            const auto* p = reinterpret_cast<const std::uint8_t*>(file.data()) + pixels + ((size - 1 - y) * size + x) * 4;
+            icon.push_back(static_cast<long>(p[3]) << 24 | p[2] << 16 | p[1] << 8 | p[0]);
+        }
+    return icon;
+}
+
+TEST_P(LauncherWindow, ShowsEveryPicturePixelExactInACentredUndecoratedWindowAtEachStart)
+{
+    for (const char* start : {"first start", "second start"})
+    {
+        SCOPED_TRACE(start);
+        ASSERT_NO_FATAL_FAILURE(Start());
+        const Rect r = s_x->Geometry(m_window);
+        const Rect centred = LauncherRect();
+        EXPECT_EQ(r.x, centred.x);
+        EXPECT_EQ(r.y, centred.y);
+        EXPECT_EQ(r.width, k_launcherWidth * s_scale);
+        EXPECT_EQ(r.height, k_launcherHeight * s_scale);
+        const std::vector<long> extents = s_x->Cardinals(m_window, "_NET_FRAME_EXTENTS");
+        if (!extents.empty())
+        {
+            EXPECT_EQ(extents, (std::vector<long>{0, 0, 0, 0})) << "a frame from the window manager";
+        }
+
+        const Picture screen = Screen();
+        const std::uint8_t* line = screen.At(0, 0);
+        EXPECT_GT(0.299 * line[0] + 0.587 * line[1] + 0.114 * line[2], 60) << "the border line shows against black";
+        EXPECT_TRUE(screen == ExpectedWindow(line, {}, s_scale)) << "every picture at its place, black around them";
+
+        Click(k_menuButtons[3], k_menuWidth, k_menuHeight);
+        int code = -1;
+        ASSERT_TRUE(m_launcher->WaitForExit(code, 30.0)) << "Quit did not end it";
+        EXPECT_EQ(code, 0);
+    }
+}
+
+TEST_P(LauncherWindow, IsANormalWindowWithTheProgramsTitleIconAndClass)
 {
     ASSERT_NO_FATAL_FAILURE(Start());
-    const Rect r = s_x->Geometry(m_window), wanted = LauncherRect(m_scale);
-    EXPECT_EQ(r.x, wanted.x);
-    EXPECT_EQ(r.y, wanted.y);
-    EXPECT_EQ(r.width, 540 * m_scale);
-    EXPECT_EQ(r.height, 250 * m_scale);
     EXPECT_EQ(s_x->Title(m_window), "Quillbrae");
-
-    const Picture screen = Screen();
-    const std::uint8_t* line = screen.At(0, 0);
-    EXPECT_GT(0.299 * line[0] + 0.587 * line[1] + 0.114 * line[2], 60) << "the border line shows against black";
-    EXPECT_TRUE(screen == ExpectedWindow(line, {}, m_scale)) << "every picture at its place, black around them";
+    ExpectListed(m_window);
+    EXPECT_TRUE(s_x->Cardinals(m_window, "_NET_WM_ICON") == IconFromFile()) << "the program's 48 x 48 icon";
+    const std::vector<std::string> wmClass = s_x->Class(m_window);
+    ASSERT_EQ(wmClass.size(), 2u);
+    EXPECT_EQ(wmClass[1], StartupWMClass()) << "the class the desktop entry groups it by";
+    if (s_x->HasWindowManager())
+    {
+        EXPECT_TRUE(WaitUntil([&] { return s_x->ActiveWindow() == m_window; }, 10.0)) << "it has the focus";
+    }
 }
 
 TEST_P(LauncherWindow, MenuButtonsShowHoverPictureUnderThePointerAndPressedPictureWhileHeld)
@@ -135,9 +255,56 @@ TEST_P(LauncherWindow, TabMovesFocusInCreationOrderWithoutChangingAPixel)
     ExpectUnchanged("letting go of the space bar after the focus moved");
 }
 
-// Each scale on a test screen of its own, one after the other.
-INSTANTIATE_TEST_SUITE_P(AtScale1, LauncherWindow, ::testing::Values(1));
-INSTANTIATE_TEST_SUITE_P(AtScale2, LauncherWindow, ::testing::Values(2));
+// After a failed Play the launcher window has gone and the box stands alone;
+// the launcher waits on it, so the user must always be able to find it.
+TEST_P(LauncherWindow, AFailedPlayLeavesAnErrorBoxThatCannotBeLost)
+{
+    fs::remove(m_install.GamePath());
+    ASSERT_NO_FATAL_FAILURE(Start());
+    Click(k_menuButtons[0], k_menuWidth, k_menuHeight);
+    ASSERT_TRUE(WaitUntil([&] { return OtherWindows().size() == 1; }, 30.0)) << "no error box";
+    const Window box = OtherWindows().front();
+    EXPECT_EQ(s_x->Title(box), "Quillbrae Error");
+    ExpectListed(box);
+    EXPECT_TRUE(Has(s_x->AtomNames(box, "_NET_WM_STATE"), "_NET_WM_STATE_ABOVE")) << "kept on top";
+
+    // Where the window manager has put it, once it has.
+    const Rect area = s_x->WorkArea();
+    auto centred = [&] {
+        const Rect r = s_x->Geometry(box);
+        return std::abs(r.x + r.width / 2 - (area.x + area.width / 2)) <= 40 &&
+               std::abs(r.y + r.height / 2 - (area.y + area.height / 2)) <= 40;
+    };
+    EXPECT_TRUE(WaitUntil(centred, 10.0)) << "not centred in the work area but at " << s_x->Geometry(box).x << ", "
+                                          << s_x->Geometry(box).y;
+
+    if (s_x->HasWindowManager())
+    {
+        EXPECT_TRUE(WaitUntil([&] { return s_x->ActiveWindow() == box; }, 10.0)) << "it has the focus";
+        // A click on another window does not bury it.
+        const Window other = s_x->OpenWindow(area);
+        ASSERT_TRUE(WaitUntil([&] { return Managed(other); }, 30.0)) << "the other window is not managed";
+        s_x->MovePointer(area.x + 20, area.y + area.height - 20);
+        s_x->PressButton();
+        s_x->ReleaseButton();
+        // Managers differ in what the click does (mutter keeps the focus on
+        // the box); none may put the other window above it.
+        Settle();
+        auto boxOnTop = [&] {
+            const std::vector<Window> stacking = s_x->Stacking();
+            const auto boxAt = std::find(stacking.begin(), stacking.end(), box);
+            return boxAt != stacking.end() && boxAt > std::find(stacking.begin(), stacking.end(), other);
+        };
+        EXPECT_TRUE(boxOnTop()) << "the box stays above the window clicked";
+        s_x->CloseWindow(other);
+    }
+    ASSERT_NO_FATAL_FAILURE(DismissErrorBox());
+    int code = -1;
+    ASSERT_TRUE(m_launcher->WaitForExit(code, 30.0));
+    EXPECT_EQ(code, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktops, LauncherWindow, ::testing::ValuesIn(WindowScreens()), ScreenName);
 
 class LauncherArguments : public LauncherTest, public ::testing::WithParamInterface<std::vector<std::string>>
 {
@@ -163,7 +330,9 @@ INSTANTIATE_TEST_SUITE_P(CommandLines, LauncherArguments,
                                            std::vector<std::string>{"/?"},
                                            std::vector<std::string>{"--no-such-option", "-x", "42"}));
 
-TEST_P(LauncherWindow, TwoStartsGiveTwoIndependentWindows)
+using LauncherInstances = LauncherTest;
+
+TEST_F(LauncherInstances, TwoStartsGiveTwoIndependentWindows)
 {
     ASSERT_NO_FATAL_FAILURE(Start());
     LauncherProcess second(s_x->DisplayName(), m_install.Path(), {}, m_install.Environment());

@@ -55,9 +55,110 @@ int IgnoreXErrors(Display*, XErrorEvent*)
     return 0;
 }
 
+// Window managers start slowly on a busy machine, mutter and kwin most of all.
+const double k_managerStartSeconds = 60.0;
+
+// Ends a process group and waits for its leader, harder if it will not go.
+void EndGroup(pid_t leader)
+{
+    kill(-leader, SIGTERM);
+    if (!WaitUntil([&] { return waitpid(leader, nullptr, WNOHANG) != 0; }, 10.0))
+    {
+        kill(-leader, SIGKILL);
+        waitpid(leader, nullptr, 0);
+    }
+}
+
+std::vector<unsigned long> ListProperty(Display* display, Window window, const char* name, Atom type)
+{
+    Atom actualType;
+    int format;
+    unsigned long items, after;
+    unsigned char* value = nullptr;
+    std::vector<unsigned long> list;
+    if (XGetWindowProperty(display, window, XInternAtom(display, name, False), 0, 1 << 16, False, type,
+                           &actualType, &format, &items, &after, &value) == Success &&
+        value != nullptr)
+    {
+        if (format == 32)
+        {
+            // Xlib hands 32-bit items over as longs, sign-extended.
+            const unsigned long* longs = reinterpret_cast<unsigned long*>(value);
+            for (unsigned long i = 0; i < items; ++i)
+                list.push_back(longs[i] & 0xffffffffUL);
+        }
+        XFree(value);
+    }
+    return list;
+}
+
+void SetProperty(Display* display, Window window, const char* name, Atom type, const std::vector<long>& values)
+{
+    XChangeProperty(display, window, XInternAtom(display, name, False), type, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(values.data()), static_cast<int>(values.size()));
+}
+
+// Where a window asks to stand; managers place windows that do not ask as they like.
+void SetPlace(Display* display, Window window, const Rect& where)
+{
+    XSizeHints hints{};
+    hints.flags = USPosition | USSize;
+    hints.x = where.x;
+    hints.y = where.y;
+    hints.width = where.width;
+    hints.height = where.height;
+    XSetWMNormalHints(display, window, &hints);
+}
+
+bool Viewable(Display* display, Window window)
+{
+    XWindowAttributes attributes;
+    return XGetWindowAttributes(display, window, &attributes) && attributes.map_state == IsViewable;
+}
+
+// Depth first below `parent`: a window manager puts the program's windows in
+// frames of its own.
+void FindWindowsOf(Display* display, Window parent, unsigned long pid, std::vector<Window>& found)
+{
+    Window root, up, *children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(display, parent, &root, &up, &children, &count))
+        return;
+    for (unsigned int i = 0; i < count; ++i)
+    {
+        if (!Viewable(display, children[i]))
+            continue;
+        if (ListProperty(display, children[i], "_NET_WM_PID", XA_CARDINAL) == std::vector<unsigned long>{pid})
+            found.push_back(children[i]);
+        else
+            FindWindowsOf(display, children[i], pid, found);
+    }
+    if (children != nullptr)
+        XFree(children);
+}
+
 } // namespace
 
-XSession::XSession(int width, int height) : m_width(width), m_height(height)
+const Desktop& BareServer()
+{
+    static const Desktop bare{"bare", {}};
+    return bare;
+}
+
+const std::vector<Desktop>& Desktops()
+{
+    static const std::vector<Desktop> desktops{
+        BareServer(),
+        {"mutter", {"mutter", "--x11", "--replace", "--sm-disable"}},
+        {"kwin_x11", {"kwin_x11", "--replace"}},
+        {"xfwm4", {"xfwm4", "--replace"}},
+        {"openbox", {"openbox", "--replace"}},
+        {"metacity", {"metacity", "--replace", "--sm-disable"}},
+    };
+    return desktops;
+}
+
+XSession::XSession(const Desktop& desktop, int width, int height) : m_width(width), m_height(height)
 {
     XSetErrorHandler(IgnoreXErrors);
     m_server = StartServer(width, height, m_name);
@@ -67,12 +168,19 @@ XSession::XSession(int width, int height) : m_width(width), m_height(height)
     int event, error, major, minor;
     if (!XTestQueryExtension(m_display, &event, &error, &major, &minor))
         throw std::runtime_error("the X server has no XTest extension");
+    if (!desktop.manager.empty())
+    {
+        StartManager(desktop);
+        OpenPanel();
+    }
 }
 
 XSession::~XSession()
 {
     if (m_display != nullptr)
         XCloseDisplay(m_display);
+    if (m_manager > 0)
+        EndGroup(m_manager);
     if (m_server > 0)
     {
         kill(m_server, SIGTERM);
@@ -80,33 +188,150 @@ XSession::~XSession()
     }
 }
 
+// In a process group of its own with its session bus, so that both go together.
+void XSession::StartManager(const Desktop& desktop)
+{
+    m_manager = fork();
+    if (m_manager == 0)
+    {
+        setpgid(0, 0);
+        const int devnull = open("/dev/null", O_WRONLY);
+        dup2(devnull, 1);
+        dup2(devnull, 2);
+        setenv("DISPLAY", m_name.c_str(), 1);
+        unsetenv("WAYLAND_DISPLAY");
+        std::vector<char*> argv{const_cast<char*>("dbus-run-session"), const_cast<char*>("--")};
+        for (const std::string& word : desktop.manager)
+            argv.push_back(const_cast<char*>(word.c_str()));
+        argv.push_back(nullptr);
+        execvp(argv[0], argv.data());
+        _exit(127);
+    }
+    setpgid(m_manager, m_manager);
+
+    // Ready once it manages a new window: it sets WM_STATE on it.
+    const Window probe = OpenWindow({0, 0, 10, 10});
+    const bool managing = WaitUntil(
+        [&] { return !ListProperty(m_display, probe, "WM_STATE", AnyPropertyType).empty(); }, k_managerStartSeconds);
+    CloseWindow(probe);
+    if (!managing)
+        throw std::runtime_error(desktop.name + " did not start managing windows (is it installed?)");
+}
+
+// A dock along the top that reserves its height, as desktops' panels do.
+void XSession::OpenPanel()
+{
+    const Window panel = XCreateSimpleWindow(m_display, DefaultRootWindow(m_display), 0, 0, m_width,
+                                             k_panelHeight, 0, 0, 0x303030);
+    SetPlace(m_display, panel, {0, 0, m_width, k_panelHeight});
+    const long dock = static_cast<long>(XInternAtom(m_display, "_NET_WM_WINDOW_TYPE_DOCK", False));
+    SetProperty(m_display, panel, "_NET_WM_WINDOW_TYPE", XA_ATOM, {dock});
+    SetProperty(m_display, panel, "_NET_WM_STRUT", XA_CARDINAL, {0, 0, k_panelHeight, 0});
+    SetProperty(m_display, panel, "_NET_WM_STRUT_PARTIAL", XA_CARDINAL,
+                {0, 0, k_panelHeight, 0, 0, 0, 0, 0, 0, m_width - 1, 0, 0});
+    XMapWindow(m_display, panel);
+    Flush();
+    if (!WaitUntil([&] { return WorkArea().y == k_panelHeight; }, k_managerStartSeconds))
+        throw std::runtime_error("the window manager leaves the panel in the work area");
+}
+
+Rect XSession::WorkArea()
+{
+    const std::vector<unsigned long> area =
+        ListProperty(m_display, DefaultRootWindow(m_display), "_NET_WORKAREA", XA_CARDINAL);
+    if (area.size() < 4)
+        return {0, 0, m_width, m_height};
+    return {static_cast<int>(area[0]), static_cast<int>(area[1]), static_cast<int>(area[2]),
+            static_cast<int>(area[3])};
+}
+
+Rect XSession::Centred(int width, int height)
+{
+    const Rect area = WorkArea();
+    return {area.x + (area.width - width) / 2, area.y + (area.height - height) / 2, width, height};
+}
+
+std::vector<Window> ViewableWindowsOf(Display* display, pid_t pid)
+{
+    std::vector<Window> found;
+    FindWindowsOf(display, DefaultRootWindow(display), static_cast<unsigned long>(pid), found);
+    return found;
+}
+
 std::vector<Window> XSession::ViewableWindowsOf(pid_t pid)
 {
-    const Atom pidAtom = XInternAtom(m_display, "_NET_WM_PID", False);
-    Window root, parent, *children = nullptr;
-    unsigned int count = 0;
-    std::vector<Window> found;
-    XQueryTree(m_display, DefaultRootWindow(m_display), &root, &parent, &children, &count);
-    for (unsigned int i = 0; i < count; ++i)
+    return ::ViewableWindowsOf(m_display, pid);
+}
+
+std::vector<std::string> XSession::Class(Window window)
+{
+    std::vector<std::string> names;
+    XClassHint hint{};
+    if (XGetClassHint(m_display, window, &hint))
     {
-        XWindowAttributes attributes;
-        if (!XGetWindowAttributes(m_display, children[i], &attributes) || attributes.map_state != IsViewable)
-            continue;
-        Atom type;
-        int format;
-        unsigned long items, after;
-        unsigned char* value = nullptr;
-        if (XGetWindowProperty(m_display, children[i], pidAtom, 0, 1, False, XA_CARDINAL, &type, &format,
-                               &items, &after, &value) == Success && value != nullptr)
+        names = {hint.res_name ? hint.res_name : "", hint.res_class ? hint.res_class : ""};
+        XFree(hint.res_name);
+        XFree(hint.res_class);
+    }
+    return names;
+}
+
+std::vector<std::string> XSession::AtomNames(Window window, const char* property)
+{
+    std::vector<std::string> names;
+    for (unsigned long atom : ListProperty(m_display, window, property, XA_ATOM))
+    {
+        char* name = XGetAtomName(m_display, atom);
+        if (name != nullptr)
         {
-            if (items == 1 && static_cast<pid_t>(*reinterpret_cast<unsigned long*>(value)) == pid)
-                found.push_back(children[i]);
-            XFree(value);
+            names.push_back(name);
+            XFree(name);
         }
     }
-    if (children != nullptr)
-        XFree(children);
-    return found;
+    return names;
+}
+
+std::vector<long> XSession::Cardinals(Window window, const char* property)
+{
+    const std::vector<unsigned long> list = ListProperty(m_display, window, property, XA_CARDINAL);
+    return std::vector<long>(list.begin(), list.end());
+}
+
+Window XSession::ActiveWindow()
+{
+    const std::vector<unsigned long> active =
+        ListProperty(m_display, DefaultRootWindow(m_display), "_NET_ACTIVE_WINDOW", XA_WINDOW);
+    return active.empty() ? 0 : active.front();
+}
+
+std::vector<Window> XSession::Stacking()
+{
+    const std::vector<unsigned long> list =
+        ListProperty(m_display, DefaultRootWindow(m_display), "_NET_CLIENT_LIST_STACKING", XA_WINDOW);
+    return std::vector<Window>(list.begin(), list.end());
+}
+
+Window XSession::OpenWindow(const Rect& where)
+{
+    const Window window = XCreateSimpleWindow(m_display, DefaultRootWindow(m_display), where.x, where.y,
+                                              static_cast<unsigned>(where.width),
+                                              static_cast<unsigned>(where.height), 0, 0, 0x808080);
+    SetPlace(m_display, window, where);
+    // It takes the focus when clicked, as an ordinary application window does.
+    XWMHints hints{};
+    hints.flags = InputHint;
+    hints.input = True;
+    XSetWMHints(m_display, window, &hints);
+    XStoreName(m_display, window, "another application");
+    XMapWindow(m_display, window);
+    Flush();
+    return window;
+}
+
+void XSession::CloseWindow(Window window)
+{
+    XDestroyWindow(m_display, window);
+    Flush();
 }
 
 Rect XSession::Geometry(Window window)

@@ -2,6 +2,7 @@
 #define TESTS_X_SESSION_H
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -15,17 +16,41 @@ struct Rect
     int x = 0, y = 0, width = 0, height = 0;
 };
 
+// What runs on the X server besides the program under test: nothing (a bare
+// server, where windows stand where they ask and focus goes where the test
+// puts it), or the window manager of a common desktop with a panel along the
+// top of the screen, as a desktop has, that the work area leaves out.
+struct Desktop
+{
+    std::string name;                 // as it appears in the test names
+    std::vector<std::string> manager; // the command that starts it, on a session bus of
+                                      // its own; empty for a bare server
+};
+
+// Test output names a desktop by its name.
+inline void PrintTo(const Desktop& desktop, std::ostream* out)
+{
+    *out << desktop.name;
+}
+
+const Desktop& BareServer();
+// The bare server and the window managers of GNOME, KDE, Xfce, LXDE/LXQt and
+// MATE's forerunner, for tests to run under each.
+const std::vector<Desktop>& Desktops();
+
 // A private X server (Xvfb, 1024 x 768 at 24 bits unless told another size, on
-// a free display number) and a client connection to it that looks at the screen and gives real
-// input through the XTest extension. There is no window manager: windows are
-// children of the root, and focus goes where the test puts it.
+// a free display number), the desktop's window manager on it, and a client
+// connection that looks at the screen and gives real input through the XTest
+// extension.
 class XSession
 {
 public:
     static const int k_screenWidth = 1024;
     static const int k_screenHeight = 768;
+    static const int k_panelHeight = 32;
 
-    explicit XSession(int width = k_screenWidth, int height = k_screenHeight);
+    explicit XSession(const Desktop& desktop = BareServer(), int width = k_screenWidth,
+                      int height = k_screenHeight);
     ~XSession();
     XSession(const XSession&) = delete;
     XSession& operator=(const XSession&) = delete;
@@ -33,11 +58,31 @@ public:
     const std::string& DisplayName() const { return m_name; }
     int Width() const { return m_width; }
     int Height() const { return m_height; }
+    bool HasWindowManager() const { return m_manager > 0; }
 
-    // Mapped top-level windows of that process, by their _NET_WM_PID.
+    // The screen less the panel, as the window manager says (_NET_WORKAREA);
+    // the whole screen on a bare server.
+    Rect WorkArea();
+    // Where a window of this size stands centred in the work area.
+    Rect Centred(int width, int height);
+
+    // Mapped top-level windows of that process, by their _NET_WM_PID: the
+    // program's own windows, inside the manager's frames if it gives any.
     std::vector<Window> ViewableWindowsOf(pid_t pid);
     Rect Geometry(Window window);
     std::string Title(Window window);
+    // WM_CLASS: instance, then class.
+    std::vector<std::string> Class(Window window);
+    // The names of the atoms in an ATOM list property (_NET_WM_STATE).
+    std::vector<std::string> AtomNames(Window window, const char* property);
+    // A CARDINAL list property (_NET_FRAME_EXTENTS, _NET_WM_ICON); empty if not set.
+    std::vector<long> Cardinals(Window window, const char* property);
+    // The window manager's view: the focused window, and its windows from bottom to top.
+    Window ActiveWindow();
+    std::vector<Window> Stacking();
+    // A plain window of the test's own, for the window manager to handle like any.
+    Window OpenWindow(const Rect& where);
+    void CloseWindow(Window window);
     Picture Grab(const Rect& area);
 
     void MovePointer(int x, int y);
@@ -51,12 +96,19 @@ public:
 
 private:
     void Flush();
+    void StartManager(const Desktop& desktop);
+    void OpenPanel();
 
     int m_width, m_height;
     pid_t m_server = -1;
+    pid_t m_manager = -1;
     std::string m_name;
     Display* m_display = nullptr;
 };
+
+// Mapped top-level windows of that process on any X display, by their
+// _NET_WM_PID, inside a window manager's frames if it gives any.
+std::vector<Window> ViewableWindowsOf(Display* display, pid_t pid);
 
 // Polls until the condition holds; false if it still does not after `seconds`.
 bool WaitUntil(const std::function<bool()>& condition, double seconds = 5.0);
