@@ -202,7 +202,7 @@ void CompareStartUps(XSession& x, const std::string& launcher, const std::string
     std::printf("| exit codes | %s | %s |\n\n",
                 std::all_of(ours.begin(), ours.end(), [](const Run& r) { return r.code == 0; }) ? "all 0" : "NOT ALL 0",
                 std::all_of(floor.begin(), floor.end(), [](const Run& r) { return r.code == 0; }) ? "all 0" : "NOT ALL 0");
-    std::printf("Median of the paired ratios, time to painted window: %.3f (target <= 1.10)\n",
+    std::printf("Median of the paired ratios, time to painted window: %.3f (target <= 1.05)\n",
                 Median(paintRatios));
     std::printf("Peak resident memory, launcher minus baseline: %.0f KiB (target <= 2048 KiB)\n\n",
                 Median(Column(ours, &Run::maxRssKiB)) - Median(Column(floor, &Run::maxRssKiB)));
