@@ -13,7 +13,8 @@ class wxFrame;
 // area one pixel smaller on each side, the frame's buttons lose every face,
 // edge, padding, focus ring and hover effect of the theme, and the space bar
 // presses and clicks them as Windows does. Call it once the frame's buttons
-// exist. On Windows it does nothing.
+// exist. On Windows it only makes the picture buttons drop their hover picture
+// after a press that is let go outside them.
 void ActLikeWindowsPopup(wxFrame* frame);
 
 #endif
