@@ -135,7 +135,9 @@ TEST_F(WineCommands, TitlePictureOpensTheWebSiteThroughTheHostsBrowser)
     const StubRecord record = m_install.Records(WineInstallation::k_xdgOpen).front();
     const auto args = record.equal_range("arg");
     ASSERT_EQ(std::distance(args.first, args.second), 2);
-    EXPECT_EQ(std::next(args.first)->second, "https://www.quillbrae.example");
+    // Wine's shell hands the address on normalised, its empty path written as
+    // "/": the same address.
+    EXPECT_EQ(std::next(args.first)->second, "https://www.quillbrae.example/");
     int code = -1;
     EXPECT_FALSE(WaitForExit(code, 1.0)) << "the title picture ended the launcher";
 }

@@ -1,6 +1,7 @@
 // Waits for a message box (dialog class #32770) on the desktop, prints its
-// title and its text in UTF-8, one line each, presses its OK button and ends
-// with 0; ends with 1 if none appears within the seconds given (default 60).
+// title and its text in UTF-8, presses its OK button and ends with 0 once the
+// box has gone; ends with 1 if none appears within the seconds given (default
+// 60), with 2 if it does not go within as long.
 // Under Wine, boxes over other windows may paint black on a virtual X server,
 // so the tests read their text this way rather than from the screen.
 
@@ -73,6 +74,15 @@ int main(int argc, char** argv)
     std::wstring text;
     EnumChildWindows(box, CollectStaticText, reinterpret_cast<LPARAM>(&text));
     Print(Utf8(TextOf(box)) + "\n" + Utf8(text) + "\n");
-    SendMessageW(GetDlgItem(box, IDOK), BM_CLICK, 0, 0);
+    // What its OK button sends when clicked; both kinds of box, the message box
+    // and the task dialog, end on it.
+    PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(box, IDOK)));
+    const DWORD dismissed = GetTickCount();
+    while (IsWindow(box) && IsWindowVisible(box))
+    {
+        if (GetTickCount() - dismissed > limit)
+            return 2;
+        Sleep(50);
+    }
     return 0;
 }
