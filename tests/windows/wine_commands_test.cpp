@@ -2,6 +2,7 @@
 // write down their command line and working directory.
 
 #include <filesystem>
+#include <fstream>
 #include <ostream>
 
 #include "wine_launcher_test.h"
@@ -140,6 +141,47 @@ TEST_F(WineCommands, TitlePictureOpensTheWebSiteThroughTheHostsBrowser)
     EXPECT_EQ(std::next(args.first)->second, "https://www.quillbrae.example/");
     int code = -1;
     EXPECT_FALSE(WaitForExit(code, 1.0)) << "the title picture ended the launcher";
+}
+
+// Wine's own waits and time-outs run on the clock too, so a clock running
+// many times faster breaks Wine itself. Instead the clock of every Wine process
+// (libfaketime, its offset read from a file at each look) jumps forward while
+// the launcher waits, and a pointer move wakes the Wine server to look at its
+// timers: two minutes short of 15 minutes after the Setup click (real time
+// runs on beside the jumps) nothing happens, a minute past them the launcher
+// closes.
+class WineCountdown : public WineLauncherTest
+{
+protected:
+    void SetClock(int secondsAhead)
+    {
+        std::ofstream(m_clock.Path() + "/offset") << "+" << secondsAhead << "\n";
+        PointAt(215, 125);
+        PointAt(216, 125);
+    }
+
+    std::map<std::string, std::string> MovableClock()
+    {
+        SetClock(0);
+        return {{"LD_PRELOAD", QUILLBRAE_LIBFAKETIME},
+                {"FAKETIME_TIMESTAMP_FILE", m_clock.Path() + "/offset"},
+                {"FAKETIME_NO_CACHE", "1"}};
+    }
+
+    ScratchFolder m_clock{"clock"};
+};
+
+TEST_F(WineCountdown, ClosesTheWindowFifteenMinutesAfterSetup)
+{
+    ASSERT_NO_FATAL_FAILURE(Start(MovableClock()));
+    Click(k_setup, k_menuWidth, k_menuHeight);
+    ASSERT_TRUE(WaitUntil([&] { return m_install.Records(WineInstallation::k_setup).size() == 1; }, k_wineSeconds));
+    SetClock(15 * 60 - 120);
+    int code = -1;
+    EXPECT_FALSE(WaitForExit(code, 3.0)) << "closed before 15 minutes were up";
+    SetClock(15 * 60 + 60);
+    ASSERT_TRUE(WaitForExit(code, k_wineSeconds)) << "still open after 15 minutes";
+    EXPECT_EQ(code, 0);
 }
 
 } // namespace

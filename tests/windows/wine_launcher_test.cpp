@@ -130,14 +130,17 @@ void WineLauncherTest::TearDown()
     RunHostProgram(s_x->DisplayName(), {k_wineserver, "-w"}, 30);
 }
 
-void WineLauncherTest::Start()
+void WineLauncherTest::Start(const std::map<std::string, std::string>& environment)
 {
     PointAway();
+    std::map<std::string, std::string> env = m_install.Environment();
+    for (const auto& [name, value] : environment)
+        env[name] = value;
     ASSERT_TRUE(fs::exists(QUILLBRAE_WINDOWS_LAUNCHER))
         << QUILLBRAE_WINDOWS_LAUNCHER << " is missing: build it with scripts/windows --tests";
     m_launcher = std::make_unique<LauncherProcess>(s_x->DisplayName(), m_install.Path(),
                                                    std::vector<std::string>{QUILLBRAE_WINDOWS_LAUNCHER},
-                                                   m_install.Environment(), k_wine);
+                                                   env, k_wine);
     ASSERT_TRUE(WaitUntil([&] { return s_x->ViewableWindowsOf(m_launcher->Pid()).size() == 1; }, k_wineSeconds))
         << "no launcher window appeared";
     m_window = s_x->ViewableWindowsOf(m_launcher->Pid()).front();

@@ -64,9 +64,10 @@ protected:
     // Ends every Wine process of the prefix, so that the next test starts afresh.
     void TearDown() override;
 
-    // Starts the launcher in the installation and waits for its window to be
-    // painted; a fatal failure if it is not.
-    void Start();
+    // Starts the launcher in the installation, with these variables added to
+    // its environment, and waits for its window to be painted; a fatal failure
+    // if it is not.
+    void Start(const std::map<std::string, std::string>& environment = {});
     // Runs a Windows program (a path on the host, or a name Wine knows) to its
     // end and gives what it printed; a failure if it does not end in time.
     std::string RunToEnd(const std::vector<std::string>& arguments, double seconds, int* code = nullptr);
