@@ -7,9 +7,11 @@ namespace
 {
 
 // The toolkit draws a picture button's hover picture for as long as the
-// button holds the mouse capture, wherever the pointer is, and Windows'
-// button control does not repaint when it lets the capture go after a
-// release outside it: the hover picture would stay until the pointer passed
+// button holds the mouse capture, wherever the pointer is, and repaints it
+// only when the pointer enters or leaves. Dragged off a pressed button, the
+// pointer leaves while the button still holds the capture, so the hover
+// picture is drawn then, and nothing repaints the button when the release
+// ends the capture: the hover picture would stay until the pointer passed
 // over the button again. A repaint once the capture has gone shows the normal
 // picture, as everywhere else.
 void RepaintOnCaptureChange(wxMouseCaptureChangedEvent& event)
