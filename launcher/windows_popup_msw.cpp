@@ -1,6 +1,40 @@
 #include "windows_popup.h"
 
-// A frame without caption or sizing border already is that pop-up on Windows.
-void ActLikeWindowsPopup(wxFrame*)
+#include <wx/bmpbuttn.h>
+#include <wx/frame.h>
+
+namespace
 {
+
+// The toolkit draws a picture button's hover picture for as long as the
+// button holds the mouse capture, wherever the pointer is, and repaints it
+// only when the pointer enters or leaves. Dragged off a pressed button, the
+// pointer leaves while the button still holds the capture, so the hover
+// picture is drawn then, and nothing repaints the button when the release
+// ends the capture: the hover picture would stay until the pointer passed
+// over the button again. A repaint once the capture has gone shows the normal
+// picture, as everywhere else.
+void RepaintOnCaptureChange(wxMouseCaptureChangedEvent& event)
+{
+    static_cast<wxWindow*>(event.GetEventObject())->Refresh();
+    event.Skip();
+}
+
+void FixHoverAfterReleaseOutside(wxWindow* window)
+{
+    for (wxWindow* child : window->GetChildren())
+    {
+        if (wxDynamicCast(child, wxBitmapButton) != NULL)
+            child->Bind(wxEVT_MOUSE_CAPTURE_CHANGED, RepaintOnCaptureChange);
+        FixHoverAfterReleaseOutside(child);
+    }
+}
+
+} // namespace
+
+// A frame without caption or sizing border already is that pop-up on Windows;
+// only the picture buttons need help.
+void ActLikeWindowsPopup(wxFrame* frame)
+{
+    FixHoverAfterReleaseOutside(frame);
 }

@@ -46,3 +46,8 @@ build() {
     say "Building"
     cmake --build build --parallel "$(nproc)"
 }
+
+# What scripts/windows needs: the mingw-w64 cross compiler, dpkg-source to
+# unpack Debian's wxWidgets source, and Wine and Xvfb (xauth for xvfb-run) for
+# the Windows tests and the measurement.
+WINDOWS_PACKAGES="g++-mingw-w64-x86-64-win32 make dpkg-dev xz-utils cmake wine64 wine xvfb xauth"

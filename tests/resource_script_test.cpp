@@ -126,7 +126,7 @@ TEST(ResourceScript, ManifestAsksForTheCallersRightsAndCommonControlsSix)
         "<trustInfo xmlns=\"urn:schemas-microsoft-com:asm.v3\">",
         "<requestedExecutionLevel level=\"asInvoker\" uiAccess=\"false\">",
         "<assemblyIdentity type=\"win32\" name=\"Microsoft.Windows.Common-Controls\" version=\"6.0.0.0\" "
-        "processorArchitecture=\"x86\" publicKeyToken=\"6595b64144ccf1df\" language=\"*\">",
+        "processorArchitecture=\"*\" publicKeyToken=\"6595b64144ccf1df\" language=\"*\">",
     };
     size_t at = 0;
     for (const char* text : expected)

@@ -1,0 +1,31 @@
+# Cross-compiles the 64-bit Windows program with Debian's mingw-w64 (win32
+# threads) against a static wxMSW. scripts/windows passes the wxMSW prefix:
+#   cmake -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DQUILLBRAE_WXMSW_PREFIX=<prefix>
+set(CMAKE_SYSTEM_NAME Windows)
+set(CMAKE_SYSTEM_PROCESSOR x86_64)
+
+set(MINGW_HOST x86_64-w64-mingw32)
+set(CMAKE_C_COMPILER ${MINGW_HOST}-gcc)
+set(CMAKE_CXX_COMPILER ${MINGW_HOST}-g++)
+set(CMAKE_RC_COMPILER ${MINGW_HOST}-windres)
+
+set(QUILLBRAE_WXMSW_PREFIX "" CACHE PATH "Where scripts/windows installed the static wxMSW")
+# try_compile projects see the toolchain file again, without the cache.
+list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES QUILLBRAE_WXMSW_PREFIX)
+
+# Libraries and headers come from the cross sysroot and the wxMSW prefix only,
+# never from the host; programs (wx-config) are the host's.
+set(CMAKE_FIND_ROOT_PATH /usr/${MINGW_HOST} ${QUILLBRAE_WXMSW_PREFIX})
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+
+set(wxWidgets_CONFIG_EXECUTABLE ${QUILLBRAE_WXMSW_PREFIX}/bin/wx-config CACHE FILEPATH "wxMSW's wx-config")
+set(wxWidgets_CONFIG_OPTIONS --static=yes)
+
+# One program file that needs nothing but Windows itself: the compiler's
+# runtime libraries are linked in rather than shipped as DLLs beside it.
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
+# A release carries no symbol table (7 MB instead of 12).
+set(CMAKE_EXE_LINKER_FLAGS_RELEASE_INIT "-s")

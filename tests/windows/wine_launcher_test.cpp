@@ -1,0 +1,217 @@
+#include "wine_launcher_test.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <X11/keysym.h>
+
+namespace fs = std::filesystem;
+
+namespace
+{
+
+const char* const k_wine = "/usr/lib/wine/wine64";
+const char* const k_wineserver = "/usr/lib/wine/wineserver";
+
+void Install(const std::string& from, const std::string& to)
+{
+    fs::create_directories(fs::path(to).parent_path());
+    fs::copy_file(from, to, fs::copy_options::overwrite_existing);
+}
+
+void WriteFile(const std::string& path, const std::string& text)
+{
+    fs::create_directories(fs::path(path).parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+// The prefix's own settings: quiet, no mono or gecko installer, and nothing
+// written to the host's desktop menus.
+std::map<std::string, std::string> PrefixEnvironment()
+{
+    return {
+        {"WINEPREFIX", QUILLBRAE_WINE_PREFIX},
+        {"WINELOADER", k_wine},
+        {"WINEDEBUG", "-all"},
+        {"WINEDLLOVERRIDES", "winemenubuilder.exe=d;mscoree,mshtml="},
+    };
+}
+
+// A process of the prefix, started on the test's X server and left to end.
+bool RunHostProgram(const std::string& display, const std::vector<std::string>& argv, double seconds)
+{
+    std::vector<std::string> arguments(argv.begin() + 1, argv.end());
+    LauncherProcess process(display, "/", arguments, PrefixEnvironment(), argv.front());
+    int code = -1;
+    return process.WaitForExit(code, seconds) && code == 0;
+}
+
+// Made once, the first time a test needs it: about a quarter of a minute.
+void MakePrefix(const std::string& display)
+{
+    const std::string ready = std::string(QUILLBRAE_WINE_PREFIX) + "/quillbrae-ready";
+    if (fs::exists(ready))
+        return;
+    fs::remove_all(QUILLBRAE_WINE_PREFIX);
+    if (!RunHostProgram(display, {k_wine, "wineboot", "-i"}, 300) ||
+        !RunHostProgram(display, {k_wineserver, "-w"}, 120))
+        throw std::runtime_error("wineboot -i failed for " + std::string(QUILLBRAE_WINE_PREFIX));
+    WriteFile(ready, "");
+}
+
+} // namespace
+
+std::string WindowsPath(const std::string& hostPath)
+{
+    std::string path = "Z:" + hostPath;
+    std::replace(path.begin(), path.end(), '/', '\\');
+    return path;
+}
+
+WineInstallation::WineInstallation()
+    : m_folder("Quill brae Spiel \xc3\xbc & (x)"), m_programs("programs"), m_records("records")
+{
+    Install(QUILLBRAE_WINDOWS_STUB, GamePath());
+    Install(QUILLBRAE_WINDOWS_STUB, SetupPath());
+    Install(QUILLBRAE_WINDOWS_STUB, ViewerPath());
+    Install(QUILLBRAE_STUB_PROGRAM, m_programs.Path() + "/bin/" + k_xdgOpen);
+    WriteFile(GuidePath(), "%PDF-1.4\n% stands in for the user guide\n");
+}
+
+std::map<std::string, std::string> WineInstallation::Environment() const
+{
+    std::map<std::string, std::string> env = PrefixEnvironment();
+    env["QUILLBRAE_RECORDS"] = WindowsPath(m_records.Path());
+    env["RECORD_DIR"] = m_records.Path();
+    env["PATH"] = m_programs.Path() + "/bin:/usr/bin:/bin";
+    return env;
+}
+
+std::vector<StubRecord> WineInstallation::Records(const std::string& stub) const
+{
+    std::vector<std::pair<fs::file_time_type, StubRecord>> found;
+    for (const fs::directory_entry& entry : fs::directory_iterator(m_records.Path()))
+    {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind(stub + ".", 0) != 0 || name.find(".part") != std::string::npos)
+            continue;
+        StubRecord record;
+        std::istringstream lines(ReadFileBytes(entry.path().string()));
+        for (std::string line; std::getline(lines, line);)
+            record.emplace(line.substr(0, line.find('\t')), line.substr(line.find('\t') + 1));
+        found.emplace_back(entry.last_write_time(), record);
+    }
+    std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<StubRecord> records;
+    for (const auto& f : found)
+        records.push_back(f.second);
+    return records;
+}
+
+XSession* WineLauncherTest::s_x = nullptr;
+
+void WineLauncherTest::SetUpTestSuite()
+{
+    s_x = new XSession;
+    MakePrefix(s_x->DisplayName());
+}
+
+void WineLauncherTest::TearDownTestSuite()
+{
+    delete s_x;
+    s_x = nullptr;
+}
+
+void WineLauncherTest::TearDown()
+{
+    RunHostProgram(s_x->DisplayName(), {k_wineserver, "-k"}, 30);
+    RunHostProgram(s_x->DisplayName(), {k_wineserver, "-w"}, 30);
+}
+
+void WineLauncherTest::Start(const std::map<std::string, std::string>& environment)
+{
+    PointAway();
+    std::map<std::string, std::string> env = m_install.Environment();
+    for (const auto& [name, value] : environment)
+        env[name] = value;
+    ASSERT_TRUE(fs::exists(QUILLBRAE_WINDOWS_LAUNCHER))
+        << QUILLBRAE_WINDOWS_LAUNCHER << " is missing: build it with scripts/windows --tests";
+    m_launcher = std::make_unique<LauncherProcess>(s_x->DisplayName(), m_install.Path(),
+                                                   std::vector<std::string>{QUILLBRAE_WINDOWS_LAUNCHER},
+                                                   env, k_wine);
+    ASSERT_TRUE(WaitUntil([&] { return s_x->ViewableWindowsOf(m_launcher->Pid()).size() == 1; }, k_wineSeconds))
+        << "no launcher window appeared";
+    m_window = s_x->ViewableWindowsOf(m_launcher->Pid()).front();
+    ExpectScreen({}, "the launcher as started");
+    ASSERT_FALSE(HasFailure());
+}
+
+std::string WineLauncherTest::RunToEnd(const std::vector<std::string>& arguments, double seconds, int* code)
+{
+    LauncherProcess process(s_x->DisplayName(), m_install.Path(), arguments, m_install.Environment(), k_wine);
+    int exitCode = -1;
+    EXPECT_TRUE(process.WaitForExit(exitCode, seconds)) << arguments.front() << " did not end";
+    if (code != nullptr)
+        *code = exitCode;
+    return process.Stdout();
+}
+
+void WineLauncherTest::RegisterViewer(bool registered)
+{
+    std::string script = "REGEDIT4\r\n\r\n[-HKEY_CLASSES_ROOT\\.pdf]\r\n\r\n[-HKEY_CLASSES_ROOT\\QuillbraeTest.Document]\r\n\r\n";
+    if (registered)
+    {
+        std::string command = "\"" + WindowsPath(m_install.ViewerPath()) + "\" \"%1\"";
+        std::string escaped;
+        for (char c : command)
+            escaped += c == '\\' || c == '"' ? std::string("\\") + c : std::string(1, c);
+        script += "[HKEY_CLASSES_ROOT\\.pdf]\r\n@=\"QuillbraeTest.Document\"\r\n\r\n"
+                  "[HKEY_CLASSES_ROOT\\QuillbraeTest.Document\\shell\\open\\command]\r\n@=\"" +
+                  escaped + "\"\r\n";
+    }
+    const ScratchFolder folder("registry");
+    WriteFile(folder.Path() + "/viewer.reg", script);
+    int code = -1;
+    RunToEnd({"regedit", "/S", WindowsPath(folder.Path() + "/viewer.reg")}, k_wineSeconds, &code);
+    ASSERT_EQ(code, 0) << "regedit failed";
+}
+
+std::string WineLauncherTest::ReadErrorBox()
+{
+    int code = -1;
+    const std::string text = RunToEnd({QUILLBRAE_ERROR_BOX_TEXT, "60"}, k_wineSeconds + 10, &code);
+    EXPECT_EQ(code, 0) << "no message box appeared";
+    return text;
+}
+
+Picture WineLauncherTest::Expected(const std::map<std::string, int>& states) const
+{
+    const Picture screen = Screen();
+    return ExpectedWindow(screen.At(0, 0), states);
+}
+
+void WineLauncherTest::ExpectScreen(const std::map<std::string, int>& states, const std::string& what)
+{
+    if (WaitUntil([&] { return Screen() == Expected(states); }, 10.0))
+        return;
+    const std::string stem = std::string(QUILLBRAE_TEST_OUTPUT) + "/wine-" +
+                             ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    WritePpm(stem + "-seen.ppm", Screen());
+    WritePpm(stem + "-wanted.ppm", Expected(states));
+    ADD_FAILURE() << "the window does not show " << what << "; see " << stem << "-*.ppm";
+}
+
+void WineLauncherTest::Click(const Placed& p, int width, int height)
+{
+    PointAtMiddleOf(p, width, height);
+    s_x->PressButton();
+    s_x->ReleaseButton();
+}
+
+void WineLauncherTest::Tab()
+{
+    s_x->KeyDown(XK_Tab);
+    s_x->KeyUp(XK_Tab);
+}

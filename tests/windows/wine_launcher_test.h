@@ -1,0 +1,103 @@
+#ifndef TESTS_WINDOWS_WINE_LAUNCHER_TEST_H
+#define TESTS_WINDOWS_WINE_LAUNCHER_TEST_H
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "launcher_process.h"
+#include "launcher_screen.h"
+#include "x_session.h"
+
+// The path Wine gives a host file: drive Z: is the host's root.
+std::string WindowsPath(const std::string& hostPath);
+
+// What a stub wrote down about one start: "cmdline" and "cwd" from the Windows
+// stub, "arg" and "cwd" from the host's, each key with its values in order.
+using StubRecord = std::multimap<std::string, std::string>;
+
+// A game installation for the Windows program in a scratch folder whose name
+// holds a space, a non-ASCII letter, an ampersand and parentheses (Windows
+// allows no double quotes in names): Data\Quillbrae.exe and Data\winsetup.exe
+// are stubs, "User Guide.pdf" is there, a stub PDF viewer waits in a folder of
+// its own, and a host-side xdg-open stand-in, which Wine's browser bridge
+// calls, is first on the host PATH.
+class WineInstallation
+{
+public:
+    static constexpr const char* k_game = "Quillbrae.exe";
+    static constexpr const char* k_setup = "winsetup.exe";
+    static constexpr const char* k_viewer = "pdf-viewer.exe";
+    static constexpr const char* k_xdgOpen = "xdg-open";
+
+    WineInstallation();
+
+    const std::string& Path() const { return m_folder.Path(); }
+    std::string GamePath() const { return Path() + "/Data/" + k_game; }
+    std::string SetupPath() const { return Path() + "/Data/" + k_setup; }
+    std::string GuidePath() const { return Path() + "/User Guide.pdf"; }
+    std::string ViewerPath() const { return m_programs.Path() + "/Viewer Apps/" + k_viewer; }
+
+    // What every Wine process of a test runs with, on top of the prefix's.
+    std::map<std::string, std::string> Environment() const;
+
+    // The records of one stub, oldest first.
+    std::vector<StubRecord> Records(const std::string& stub) const;
+
+private:
+    ScratchFolder m_folder;
+    ScratchFolder m_programs;
+    ScratchFolder m_records;
+};
+
+// Tests of the Windows program under Wine, on a private X server, with a
+// private Wine prefix (made once in the build folder by the first test) that
+// no other Wine program shares while a test runs.
+class WineLauncherTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite();
+    static void TearDownTestSuite();
+    // Ends every Wine process of the prefix, so that the next test starts afresh.
+    void TearDown() override;
+
+    // Starts the launcher in the installation, with these variables added to
+    // its environment, and waits for its window to be painted; a fatal failure
+    // if it is not.
+    void Start(const std::map<std::string, std::string>& environment = {});
+    // Runs a Windows program (a path on the host, or a name Wine knows) to its
+    // end and gives what it printed; a failure if it does not end in time.
+    std::string RunToEnd(const std::vector<std::string>& arguments, double seconds, int* code = nullptr);
+
+    // Registers the stub viewer as the program that opens .pdf documents, or
+    // takes away every such registration.
+    void RegisterViewer(bool registered);
+    // The title and text of the next message box, which is then dismissed.
+    std::string ReadErrorBox();
+
+    Picture Screen() const { return s_x->Grab(k_launcherRect); }
+    Picture Expected(const std::map<std::string, int>& states = {}) const;
+    void ExpectScreen(const std::map<std::string, int>& states, const std::string& what);
+
+    void PointAt(int x, int y) { s_x->MovePointer(k_launcherRect.x + x, k_launcherRect.y + y); }
+    void PointAtMiddleOf(const Placed& p, int width, int height) { PointAt(p.x + width / 2, p.y + height / 2); }
+    void PointAway() { s_x->MovePointer(5, 5); }
+    void Click(const Placed& p, int width, int height);
+    void Tab();
+    bool WaitForExit(int& code, double seconds = 30.0) { return m_launcher->WaitForExit(code, seconds); }
+
+    static XSession* s_x;
+    WineInstallation m_install;
+    std::unique_ptr<LauncherProcess> m_launcher;
+    Window m_window = 0;
+};
+
+const int k_menuWidth = 200, k_menuHeight = 40, k_titleWidth = 300, k_titleHeight = 230;
+
+// Wine on a loaded machine: a generous limit for anything that waits on it.
+const double k_wineSeconds = 60.0;
+
+#endif
