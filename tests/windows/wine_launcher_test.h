@@ -78,11 +78,13 @@ protected:
     // The title and text of the next message box, which is then dismissed.
     std::string ReadErrorBox();
 
-    Picture Screen() const { return s_x->Grab(k_launcherRect); }
+    // Where the launcher must stand: centred in the work area.
+    Rect LauncherRect() const { return s_x->Centred(k_launcherWidth, k_launcherHeight); }
+    Picture Screen() const { return s_x->Grab(LauncherRect()); }
     Picture Expected(const std::map<std::string, int>& states = {}) const;
     void ExpectScreen(const std::map<std::string, int>& states, const std::string& what);
 
-    void PointAt(int x, int y) { s_x->MovePointer(k_launcherRect.x + x, k_launcherRect.y + y); }
+    void PointAt(int x, int y) { s_x->MovePointer(LauncherRect().x + x, LauncherRect().y + y); }
     void PointAtMiddleOf(const Placed& p, int width, int height) { PointAt(p.x + width / 2, p.y + height / 2); }
     void PointAway() { s_x->MovePointer(5, 5); }
     void Click(const Placed& p, int width, int height);

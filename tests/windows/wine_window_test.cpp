@@ -32,8 +32,8 @@ TEST_F(WineWindow, ShowsEveryPicturePixelExactInACentredFramedWindow)
 {
     ASSERT_NO_FATAL_FAILURE(Start());
     const Rect r = s_x->Geometry(m_window);
-    EXPECT_EQ(r.x, k_launcherRect.x);
-    EXPECT_EQ(r.y, k_launcherRect.y);
+    EXPECT_EQ(r.x, LauncherRect().x);
+    EXPECT_EQ(r.y, LauncherRect().y);
     EXPECT_EQ(r.width, 540);
     EXPECT_EQ(r.height, 250);
     EXPECT_EQ(s_x->Title(m_window), "Quillbrae");
