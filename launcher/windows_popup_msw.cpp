@@ -24,7 +24,7 @@ void FixHoverAfterReleaseOutside(wxWindow* window)
 {
     for (wxWindow* child : window->GetChildren())
     {
-        if (wxDynamicCast(child, wxBitmapButton) != NULL)
+        if (dynamic_cast<wxBitmapButton*>(child) != NULL)
             child->Bind(wxEVT_MOUSE_CAPTURE_CHANGED, RepaintOnCaptureChange);
         FixHoverAfterReleaseOutside(child);
     }
