@@ -116,10 +116,13 @@ const double k_countdownSeconds = 15 * 60.0 / k_speedUp;
 class Accessibility : public LauncherTest
 {
 protected:
-    static void SetUpTestSuite()
+    // Made with the first test, so that a bus that does not come up fails
+    // that test: a failure in SetUpTestSuite would show as skipped tests.
+    void SetUp() override
     {
-        LauncherTest::SetUpTestSuite();
-        s_bus = new AccessibilityBus(s_x->DisplayName());
+        UseDesktop(BareServer());
+        if (s_bus == nullptr)
+            s_bus = new AccessibilityBus(s_x->DisplayName());
     }
 
     static void TearDownTestSuite()
