@@ -110,7 +110,7 @@ void LauncherTest::DismissErrorBox()
     const Window box = OtherWindows().front();
     EXPECT_NE(s_x->Title(box).find("Error"), std::string::npos) << s_x->Title(box);
     s_x->Focus(box);
-    Settle();
+    ASSERT_TRUE(WaitUntil([&] { return s_x->FocusedWindow() == box; })) << "the error box does not take the keys";
     s_x->KeyDown(XK_Return);
     s_x->KeyUp(XK_Return);
     EXPECT_TRUE(WaitUntil([&] { return OtherWindows().empty(); })) << "the error box stays";

@@ -91,6 +91,8 @@ public:
     void KeyDown(KeySym key);
     void KeyUp(KeySym key);
     void Focus(Window window);
+    // The window that keys go to now.
+    Window FocusedWindow();
     // What a window manager sends when the user closes a window.
     void RequestClose(Window window);
 
@@ -111,7 +113,8 @@ private:
 std::vector<Window> ViewableWindowsOf(Display* display, pid_t pid);
 
 // Polls until the condition holds; false if it still does not after `seconds`.
-bool WaitUntil(const std::function<bool()>& condition, double seconds = 5.0);
+// The default is generous for a loaded machine: it returns as soon as it holds.
+bool WaitUntil(const std::function<bool()>& condition, double seconds = 30.0);
 
 // Lets the client under test catch up before looking for what must not happen.
 void Settle();
