@@ -177,6 +177,44 @@ TEST_F(Accessibility, ScreenReadersHearTheFocusMoveWithTab)
     ExpectUnchanged("moving the focus");
 }
 
+// A failed command's error box, as a screen reader reads it out: what kind of
+// box it is, then the toolkit's words naming what failed and the real reason.
+TEST_F(Accessibility, ErrorBoxesSayWhatFailedAndWhy)
+{
+    const struct
+    {
+        const char* what;
+        void (*spoil)(ScratchInstallation& install);
+        const Placed* button;
+        int width, height;
+        std::string (*message)(const ScratchInstallation& install);
+    } cases[] = {
+        {"no browser", [](ScratchInstallation& install) { install.UnregisterBrowser(); }, &k_titlePicture,
+         k_titleWidth, k_titleHeight,
+         [](const ScratchInstallation&) -> std::string {
+             return "Failed to open URL \"https://www.quillbrae.example\" in default browser. "
+                    "(No program is registered to open https addresses.)";
+         }},
+        {"guide missing", [](ScratchInstallation& install) { std::remove(install.GuidePath().c_str()); },
+         &k_menuButtons[1], k_menuWidth, k_menuHeight,
+         [](const ScratchInstallation& install) -> std::string {
+             return "can't open file '" + install.GuidePath() + "' (error 2: No such file or directory)";
+         }},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        c.spoil(m_install);
+        ASSERT_NO_FATAL_FAILURE(StartAccessible());
+        Click(*c.button, c.width, c.height);
+        const CommandResult box = Probe("box " + std::to_string(m_launcher->Pid()));
+        ASSERT_EQ(box.code, 0) << box.output;
+        EXPECT_EQ(box.output, "Error\n" + c.message(m_install) + "\n");
+        ASSERT_NO_FATAL_FAILURE(DismissErrorBox());
+        EXPECT_TRUE(m_launcher->Running()) << "the window stays after a failed command";
+    }
+}
+
 // What a button's click does, seen from outside.
 enum class Ending
 {

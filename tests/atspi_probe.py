@@ -10,6 +10,9 @@ DBUS_SESSION_BUS_ADDRESS. Needs Debian's python3-pyatspi.
                                        event of the one before has come, and
                                        prints the name of each control that
                                        said it took the focus
+    atspi_probe.py box <pid>           waits for a message box of the process and
+                                       prints its accessible name, then each
+                                       text in it
 """
 
 import sys
@@ -38,6 +41,24 @@ def application(pid, seconds=20.0):
 
 def buttons(app):
     return pyatspi.utils.findAllDescendants(app, lambda o: o.getRole() == pyatspi.ROLE_PUSH_BUTTON)
+
+
+def message_box(pid, seconds=20.0):
+    """The name and the texts of the process's message box, once it shows one."""
+    deadline = time.monotonic() + seconds
+    while True:
+        for app in pyatspi.Registry.getDesktop(0):
+            if app is None or app.get_process_id() != pid:
+                continue
+            for window in app:
+                if window is not None and window.getRole() in (pyatspi.ROLE_ALERT, pyatspi.ROLE_DIALOG):
+                    labels = pyatspi.utils.findAllDescendants(window, lambda o: o.getRole() == pyatspi.ROLE_LABEL)
+                    texts = [label.name for label in labels if label.name]
+                    if texts:
+                        return [window.name] + texts
+        if time.monotonic() > deadline:
+            sys.exit(f"no message box of process {pid}")
+        time.sleep(0.05)
 
 
 def click(button):
@@ -88,6 +109,10 @@ def follow_focus(pid, tabs, seconds_each=5.0):
 
 def main():
     command, pid = sys.argv[1], int(sys.argv[2])
+    if command == "box":
+        for text in message_box(pid):
+            print(text)
+        return
     found = buttons(application(pid))
     if command == "buttons":
         for b in found:
