@@ -28,14 +28,17 @@ TAB = 0xFF09
 
 
 def application(pid, seconds=20.0):
-    """The accessible application of that process, once it has its buttons."""
+    """The accessible application of that process, once it has its buttons and
+    they have their names (given once the window has been drawn)."""
     deadline = time.monotonic() + seconds
     while True:
         for app in pyatspi.Registry.getDesktop(0):
-            if app is not None and app.get_process_id() == pid and buttons(app):
-                return app
+            if app is not None and app.get_process_id() == pid:
+                found = buttons(app)
+                if found and all(b.name for b in found):
+                    return app
         if time.monotonic() > deadline:
-            sys.exit(f"no accessible application with buttons for process {pid}")
+            sys.exit(f"no accessible application with named buttons for process {pid}")
         time.sleep(0.05)
 
 
