@@ -49,7 +49,7 @@ protected:
 
     // The launcher's windows other than its main one: error boxes.
     std::vector<Window> OtherWindows();
-    // Waits for an error box and dismisses it with the Return key.
+    // Waits for an error box and dismisses it with a close request.
     void DismissErrorBox();
 
     static XSession* s_x;

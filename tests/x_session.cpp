@@ -421,14 +421,6 @@ void XSession::Focus(Window window)
     Flush();
 }
 
-Window XSession::FocusedWindow()
-{
-    Window focus = None;
-    int revert;
-    XGetInputFocus(m_display, &focus, &revert);
-    return focus;
-}
-
 void XSession::RequestClose(Window window)
 {
     XEvent event;

@@ -91,8 +91,6 @@ public:
     void KeyDown(KeySym key);
     void KeyUp(KeySym key);
     void Focus(Window window);
-    // The window that keys go to now.
-    Window FocusedWindow();
     // What a window manager sends when the user closes a window.
     void RequestClose(Window window);
 
