@@ -1,24 +1,11 @@
 #include "program_icon.h"
 
-#include <cstdint>
-
 #include <wx/bitmap.h>
+
+#include "little_endian.h"
 
 extern const unsigned char g_programIcon[];
 extern const size_t g_programIconSize;
-
-namespace
-{
-
-std::uint32_t Le(const unsigned char* p, int bytes)
-{
-    std::uint32_t v = 0;
-    for (int i = bytes - 1; i >= 0; --i)
-        v = (v << 8) | p[i];
-    return v;
-}
-
-} // namespace
 
 bool ImageFromIconData(const unsigned char* data, size_t size, wxImage& image)
 {

@@ -7,18 +7,11 @@
 #include <wx/log.h>
 #include <wx/mstream.h>
 
+#include "little_endian.h"
 #include "picture_table.h"
 
 namespace
 {
-
-unsigned long Le(const unsigned char* p, int bytes)
-{
-    unsigned long v = 0;
-    for (int i = bytes - 1; i >= 0; --i)
-        v = (v << 8) | p[i];
-    return v;
-}
 
 // The launcher's own pictures are uncompressed 24-bit bottom-up BMP files;
 // those are copied straight into the image, twenty times faster than the
