@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include "launcher_test.h"
+#include "needed_tool.h"
 
 namespace
 {
@@ -50,6 +51,9 @@ class AccessibilityBus
 public:
     explicit AccessibilityBus(const std::string& display)
     {
+        for (const char* tool : {"dbus-launch", "/usr/libexec/at-spi-bus-launcher",
+                                 "/usr/lib/python3/dist-packages/pyatspi"})
+            RequireTool(tool);
         // Without DISPLAY it puts no window of its own on the test screen.
         const CommandResult bus = RunCommand("env -u DISPLAY dbus-launch");
         std::istringstream lines(bus.output);

@@ -1,5 +1,7 @@
 #include "exec_watch.h"
 
+#include "needed_tool.h"
+
 #include <fstream>
 #include <stdexcept>
 
@@ -25,6 +27,7 @@ bool Traced(pid_t pid)
 
 ExecWatch::ExecWatch(pid_t pid)
 {
+    RequireTool("strace");
     char pattern[] = "/tmp/quillbrae-execs-XXXXXX";
     const int fd = mkstemp(pattern);
     if (fd < 0)

@@ -13,6 +13,7 @@
 #include <wx/init.h>
 
 #include "launcher_test.h"
+#include "needed_tool.h"
 
 namespace
 {
@@ -55,6 +56,8 @@ protected:
     void SetUp() override
     {
         ASSERT_FALSE(Package().empty()) << "no package in " << QUILLBRAE_PACKAGE_DIR;
+        for (const char* tool : {"dpkg-deb", "desktop-file-validate"})
+            RequireTool(tool);
         const auto [output, code] = RunCommand("dpkg-deb -x " + Quoted(Package()) + " " + Quoted(m_root.Path()));
         ASSERT_EQ(code, 0) << output;
     }

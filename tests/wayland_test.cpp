@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include "launcher_test.h"
+#include "needed_tool.h"
 
 namespace
 {
@@ -38,6 +39,9 @@ public:
             << "[core]\nidle-time=0\n"
                "[shell]\nbackground-color=0xff204060\npanel-position=none\nlocking=false\n"
                "animation=none\nstartup-animation=none\nclose-animation=none\nfocus-animation=none\n";
+        RequireTool("weston");
+        if (xwayland)
+            RequireTool("Xwayland");
         m_compositor = fork();
         if (m_compositor == 0)
         {

@@ -10,6 +10,11 @@
 int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
+    // The build lists the tests with a time limit of a few seconds; a loaded
+    // machine can take longer than that to bring up a server that listing
+    // does not need.
+    if (::testing::GTEST_FLAG(list_tests))
+        return RUN_ALL_TESTS();
     XSession x;
     setenv("DISPLAY", x.DisplayName().c_str(), 1);
     setenv("NO_AT_BRIDGE", "1", 1);

@@ -1,5 +1,7 @@
 #include "x_session.h"
 
+#include "needed_tool.h"
+
 #include <chrono>
 #include <cstring>
 #include <stdexcept>
@@ -19,6 +21,7 @@ namespace
 // Starts Xvfb and reads the display number it picked from -displayfd.
 pid_t StartServer(int width, int height, std::string& name)
 {
+    RequireTool("Xvfb");
     int fds[2];
     if (pipe(fds) != 0)
         throw std::runtime_error("pipe failed");
@@ -191,6 +194,8 @@ XSession::~XSession()
 // In a process group of its own with its session bus, so that both go together.
 void XSession::StartManager(const Desktop& desktop)
 {
+    RequireTool("dbus-run-session");
+    RequireTool(desktop.manager.front());
     m_manager = fork();
     if (m_manager == 0)
     {

@@ -1,9 +1,15 @@
 # The Windows program file: a 64-bit GUI program that imports nothing but
 # DLLs that come with every Windows (no compiler runtime, no toolkit DLL).
-# cmake -DPROGRAM=<exe> -DOBJDUMP=<objdump> -P program_file_test.cmake
+# cmake -DPROGRAM=<exe> -P program_file_test.cmake
 cmake_minimum_required(VERSION 3.16)
 if(NOT EXISTS "${PROGRAM}")
     message(FATAL_ERROR "${PROGRAM} is missing: build it with scripts/windows")
+endif()
+# Looked up now, not when the build was configured: scripts/windows may have
+# installed it since.
+find_program(OBJDUMP NAMES x86_64-w64-mingw32-objdump)
+if(NOT OBJDUMP)
+    message(FATAL_ERROR "x86_64-w64-mingw32-objdump is missing: install the Debian package binutils-mingw-w64-x86-64")
 endif()
 execute_process(COMMAND ${OBJDUMP} -p ${PROGRAM} OUTPUT_VARIABLE headers RESULT_VARIABLE failed)
 if(failed)

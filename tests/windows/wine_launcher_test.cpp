@@ -1,5 +1,7 @@
 #include "wine_launcher_test.h"
 
+#include "needed_tool.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -54,6 +56,8 @@ void MakePrefix(const std::string& display)
     const std::string ready = std::string(QUILLBRAE_WINE_PREFIX) + "/quillbrae-ready";
     if (fs::exists(ready))
         return;
+    RequireTool(k_wine);
+    RequireTool(k_wineserver);
     fs::remove_all(QUILLBRAE_WINE_PREFIX);
     if (!RunHostProgram(display, {k_wine, "wineboot", "-i"}, 300) ||
         !RunHostProgram(display, {k_wineserver, "-w"}, 120))
