@@ -1,8 +1,11 @@
 #include "launcher_process.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
+
+#include <gtest/gtest.h>
 
 #include <fcntl.h>
 #include <signal.h>
@@ -24,6 +27,12 @@ ScratchFolder::~ScratchFolder()
 {
     std::error_code ignored;
     std::filesystem::remove_all(m_path, ignored);
+}
+
+std::string LauncherUnderTest()
+{
+    const char* named = std::getenv("QUILLBRAE_LAUNCHER_UNDER_TEST");
+    return named != nullptr && *named != '\0' ? named : QUILLBRAE_LAUNCHER;
 }
 
 LauncherProcess::LauncherProcess(const std::string& display, const std::string& workingDirectory,
@@ -72,6 +81,11 @@ LauncherProcess::~LauncherProcess()
         kill(m_pid, SIGKILL);
         waitpid(m_pid, nullptr, 0);
     }
+    // Checked here, as the output goes with the object, so that no test that
+    // starts a launcher can miss one.
+    const std::string report = SanitizerReport();
+    if (!report.empty())
+        ADD_FAILURE() << "the launcher (pid " << m_pid << ") was stopped by a sanitizer:\n" << report;
 }
 
 bool LauncherProcess::Running()
@@ -101,4 +115,18 @@ std::string LauncherProcess::Stdout() const
 std::string LauncherProcess::Stderr() const
 {
     return ReadFileBytes(m_output.Path() + "/stderr");
+}
+
+std::string LauncherProcess::SanitizerReport() const
+{
+    // AddressSanitizer opens its reports with "==pid==ERROR: AddressSanitizer",
+    // UndefinedBehaviorSanitizer with "file:line:column: runtime error:".
+    const std::string err = Stderr();
+    const size_t asan = err.find("==ERROR: "), ubsan = err.find(": runtime error: ");
+    size_t start = std::min(asan, ubsan);
+    if (start == std::string::npos)
+        return {};
+    if (start == ubsan)
+        start = err.rfind('\n', start) == std::string::npos ? 0 : err.rfind('\n', start) + 1;
+    return err.substr(start);
 }

@@ -25,18 +25,23 @@ private:
     std::string m_path;
 };
 
-// The real launcher program (the one just built, unless another is named),
+// The launcher program the tests start unless they name another: the one just
+// built, or the build that QUILLBRAE_LAUNCHER_UNDER_TEST names (the sanitized one).
+std::string LauncherUnderTest();
+
+// The real launcher program (the one above, unless another is named),
 // started on the given X display (none if empty) with the given working
 // directory and arguments, in a session of its own as a terminal starts it (its
 // process group is its pid); its output goes to files. A process still running when the
-// object goes is killed.
+// object goes is killed. A report of a sanitizer on its standard error fails
+// the test that is running, and is shown there.
 class LauncherProcess
 {
 public:
     LauncherProcess(const std::string& display, const std::string& workingDirectory,
                     const std::vector<std::string>& arguments = {},
                     const std::map<std::string, std::string>& environment = {},
-                    const std::string& program = QUILLBRAE_LAUNCHER);
+                    const std::string& program = LauncherUnderTest());
     ~LauncherProcess();
     LauncherProcess(const LauncherProcess&) = delete;
     LauncherProcess& operator=(const LauncherProcess&) = delete;
@@ -50,6 +55,9 @@ public:
 
     std::string Stdout() const;
     std::string Stderr() const;
+    // What a sanitizer reported on standard error, from its first report on;
+    // empty if nothing.
+    std::string SanitizerReport() const;
 
 private:
     ScratchFolder m_output;

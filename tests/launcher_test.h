@@ -55,8 +55,8 @@ protected:
     static XSession* s_x;
     static int s_scale;
     static std::map<std::string, std::unique_ptr<XSession>> s_sessions;
-    // The launcher program under test: the one just built, unless a test says otherwise.
-    std::string m_program = QUILLBRAE_LAUNCHER;
+    // The launcher program under test, unless a test says otherwise.
+    std::string m_program = LauncherUnderTest();
     ScratchInstallation m_install;
     std::unique_ptr<LauncherProcess> m_launcher;
     Window m_window = 0;
