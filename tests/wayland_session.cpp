@@ -31,10 +31,9 @@ const double k_startSeconds = 60.0;
 // the pointer's place as it enters the output's window, and from then on
 // follows its moves. Pointing from outside puts it where the test says.
 const int k_westonWidth = 1000, k_westonHeight = 740;
-// The screen of the others: one monitor of a common laptop size, or beside it
-// a second, smaller one.
+// The screen of the others: one monitor of a common laptop size, or more of
+// them side by side (mutter gives every dummy monitor the same modes).
 const int k_width = 1280, k_height = 800;
-const int k_secondWidth = 1024, k_secondHeight = 768;
 
 // sway will not run as root, and its Xwayland lets in only its own user's
 // clients: run as root, the tests give it (and the launcher on it) the
@@ -134,7 +133,7 @@ WaylandSession::WaylandSession(Compositor compositor, int monitors)
     if (compositor == Compositor::weston)
         m_x = std::make_unique<XSession>();
     else
-        m_x = std::make_unique<XSession>(BareServer(), monitors > 1 ? k_width + k_secondWidth : k_width, k_height);
+        m_x = std::make_unique<XSession>(BareServer(), k_width * monitors, k_height);
 
     switch (compositor)
     {
@@ -265,9 +264,7 @@ void WaylandSession::Spawn(const std::vector<std::string>& command,
 // log each window's title as it stacks them, the only account of them it gives.
 void WaylandSession::StartMutter(int monitors)
 {
-    std::string modes = std::to_string(k_width) + "x" + std::to_string(k_height);
-    if (monitors > 1)
-        modes += ":" + std::to_string(k_secondWidth) + "x" + std::to_string(k_secondHeight);
+    const std::string modes = std::to_string(k_width) + "x" + std::to_string(k_height);
     m_socket = k_socket;
     Spawn({"dbus-run-session", "--", "mutter", "--wayland", "--nested", std::string("--wayland-display=") + k_socket},
           {{"MUTTER_DEBUG", "stack"},

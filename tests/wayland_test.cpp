@@ -351,14 +351,16 @@ const Mode k_modes[] = {
 INSTANTIATE_TEST_SUITE_P(Sessions, WaylandLauncher, ::testing::ValuesIn(k_modes),
                          [](const ::testing::TestParamInfo<Mode>& info) { return ModeName(info.param); });
 
-// Two monitors side by side, the second smaller, as mutter's dummy monitors
-// give them and its Xwayland lists them through RandR, as a GNOME session on
-// a laptop with a screen beside it has them.
+// Two monitors side by side, as mutter's dummy monitors give them and its
+// Xwayland lists them through RandR, as a GNOME session with a second screen
+// has them.
 TEST(LauncherOnTwoMonitors, LiesWhollyOnOneMonitorCentredOnIt)
 {
     WaylandSession session(Compositor::mutter, 2);
     const std::vector<Rect> monitors = session.XwaylandMonitors();
     ASSERT_EQ(monitors.size(), 2u) << "Xwayland lists both monitors";
+    for (const Rect& m : monitors)
+        std::cout << "Monitor at " << m.x << ", " << m.y << ", " << m.width << " x " << m.height << "\n";
 
     XSession& x = session.Screen();
     const std::unique_ptr<LauncherProcess> launcher = session.StartLauncher(false);
