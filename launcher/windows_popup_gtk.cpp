@@ -7,6 +7,9 @@
 
 #include <gdk/gdkkeysyms.h>
 #include <gtk/gtk.h>
+#ifdef GDK_WINDOWING_WAYLAND
+#include <gdk/gdkwayland.h>
+#endif
 
 #include "program_icon.h"
 
@@ -153,16 +156,27 @@ void ForEachButton(wxWindow* parent, void (*apply)(wxAnyButton*))
 
 void OnClientAreaRealized(GtkWidget*, GtkWidget* window)
 {
-    gdk_window_set_decorations(gtk_widget_get_window(window), GdkWMDecoration(0));
+    GdkWindow* gdkWindow = gtk_widget_get_window(window);
+    gdk_window_set_decorations(gdkWindow, GdkWMDecoration(0));
+#ifdef GDK_WINDOWING_WAYLAND
+    // GTK takes a window that draws no title bar of its own for one that
+    // wants the compositor's, undecorated or not, and asks for it through
+    // the decoration protocol KWin and sway speak. The window draws its own
+    // frame, the line, so it says so; the request goes out as it is mapped.
+    if (GDK_IS_WAYLAND_WINDOW(gdkWindow))
+        gdk_wayland_window_announce_csd(gdkWindow);
+#endif
 }
 
 // GTK leaves a window without a frame only for wxBORDER_NONE; any other style
 // asks the manager for one (the Motif hints), and on Wayland wx adds a header
-// bar of GTK's own. Neither is wanted.
+// bar of GTK's own, which takes the window's title for its own empty one.
+// Neither is wanted, and the title goes back.
 void LeaveUndecorated(wxFrame* frame)
 {
     GtkWindow* window = GTK_WINDOW(frame->GetHandle());
     gtk_window_set_titlebar(window, NULL);
+    gtk_window_set_title(window, frame->GetTitle().utf8_str());
     gtk_window_set_decorated(window, FALSE);
     // wx hands the style's decorations to the manager once the client area is
     // realized; connected after wx's, this takes them back at once, before

@@ -12,9 +12,13 @@ TEST_PACKAGES="googletest libgtest-dev libxtst-dev xvfb binutils-mingw-w64-i686 
     shared-mime-info dpkg-dev file desktop-file-utils dbus-x11 dbus-bin at-spi2-core python3-pyatspi"
 
 # The desktops the window tests run under: the window managers of GNOME, KDE,
-# Xfce, LXDE/LXQt and the older GNOME, each on a session bus of its own, and
-# the Wayland compositor with Xwayland.
-DESKTOP_PACKAGES="mutter kwin-x11 xfwm4 openbox metacity dbus-daemon weston xwayland"
+# Xfce, LXDE/LXQt and the older GNOME, each on a session bus of its own; and
+# the Wayland compositors of GNOME (mutter), KDE (kwin-wayland, with the Breeze
+# decoration every Plasma desktop has) and sway, and weston, with Xwayland.
+# gdbus asks KWin about its windows, swaymsg and python3 read sway's, and
+# Xrandr's library lists Xwayland's monitors.
+DESKTOP_PACKAGES="mutter kwin-x11 xfwm4 openbox metacity dbus-daemon weston xwayland
+    kwin-wayland kwin-style-breeze sway libglib2.0-bin python3 libxrandr-dev"
 
 say() {
     printf '\n==> %s\n' "$*"

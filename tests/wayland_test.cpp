@@ -1,226 +1,189 @@
-// The real launcher in a Wayland session: weston, shown in a private X server
-// (its X11 back end, rendering with pixman) so that the tests see its screen
-// and give it real input through XTest. Native Wayland (no X display at all),
-// and Wayland with Xwayland, where the launcher must choose X11.
+// The real launcher in the Wayland sessions of the common desktops (mutter,
+// kwin_wayland with Breeze, sway, and weston), natively and through Xwayland:
+// what the compositor shows of it and calls it, and how its buttons answer
+// the real mouse. Each compositor starts once for all the tests of its
+// CTest entry (LauncherOnWayland/mutter, ...).
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
+#include <cstdlib>
+#include <iostream>
 #include <memory>
-#include <regex>
-
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "launcher_test.h"
-#include "needed_tool.h"
+#include "wayland_session.h"
 
 namespace
 {
 
-const char* const k_socket = "quillbrae-test";
-// Weston's output, a little smaller than the X screen: its X11 back end takes
-// the pointer's place as it enters the output's window, and from then on
-// follows its moves. Pointing from outside puts it where the test says.
-const int k_outputWidth = 1000, k_outputHeight = 740;
-// The desktop's plain background, so that the launcher can be found by its pixels.
-const std::uint8_t k_background[3] = {0x20, 0x40, 0x60};
-
-// Weston on a bare X server of its own, its output filling the screen.
-class Weston
+struct Mode
 {
-public:
-    explicit Weston(bool xwayland) : m_runtime("runtime")
-    {
-        std::ofstream(m_runtime.Path() + "/weston.ini")
-            << "[core]\nidle-time=0\n"
-               "[shell]\nbackground-color=0xff204060\npanel-position=none\nlocking=false\n"
-               "animation=none\nstartup-animation=none\nclose-animation=none\nfocus-animation=none\n";
-        RequireTool("weston");
-        if (xwayland)
-            RequireTool("Xwayland");
-        m_compositor = fork();
-        if (m_compositor == 0)
-        {
-            setpgid(0, 0);
-            const int log = open(Log().c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            dup2(log, 1);
-            dup2(log, 2);
-            setenv("DISPLAY", m_x.DisplayName().c_str(), 1);
-            setenv("XDG_RUNTIME_DIR", m_runtime.Path().c_str(), 1);
-            const std::string config = "--config=" + m_runtime.Path() + "/weston.ini";
-            const std::string socket = std::string("--socket=") + k_socket;
-            const std::string width = "--width=" + std::to_string(k_outputWidth);
-            const std::string height = "--height=" + std::to_string(k_outputHeight);
-            std::vector<const char*> argv{"weston",       "--backend=x11-backend.so", "--use-pixman",
-                                          width.c_str(),  height.c_str(),             socket.c_str(),
-                                          config.c_str()};
-            if (xwayland)
-                argv.push_back("--xwayland");
-            argv.push_back(nullptr);
-            execvp(argv[0], const_cast<char* const*>(argv.data()));
-            _exit(127);
-        }
-        setpgid(m_compositor, m_compositor);
-        // Ready once its shell has painted the desktop.
-        if (!WaitUntil([&] { return Shows(k_background, k_outputWidth / 2, 20); }, 60.0))
-            throw std::runtime_error("weston did not start: " + ReadFileBytes(Log()));
-        if (xwayland && !WaitUntil([&] { return !XwaylandDisplay().empty(); }, 60.0))
-            throw std::runtime_error("weston started no Xwayland: " + ReadFileBytes(Log()));
-    }
-
-    ~Weston()
-    {
-        kill(-m_compositor, SIGTERM);
-        if (!WaitUntil([&] { return waitpid(m_compositor, nullptr, WNOHANG) != 0; }, 10.0))
-        {
-            kill(-m_compositor, SIGKILL);
-            waitpid(m_compositor, nullptr, 0);
-        }
-    }
-
-    XSession& Screen() { return m_x; }
-
-    std::map<std::string, std::string> Environment() const
-    {
-        return {{"WAYLAND_DISPLAY", k_socket}, {"XDG_RUNTIME_DIR", m_runtime.Path()}};
-    }
-
-    // The X display weston's Xwayland listens on, from weston's log.
-    std::string XwaylandDisplay() const
-    {
-        std::smatch match;
-        const std::string log = ReadFileBytes(Log());
-        static const std::regex listening("xserver listening on display (:[0-9]+)");
-        return std::regex_search(log, match, listening) ? match[1].str() : "";
-    }
-
-private:
-    std::string Log() const { return m_runtime.Path() + "/weston.log"; }
-
-    bool Shows(const std::uint8_t* colour, int x, int y)
-    {
-        const Picture pixel = m_x.Grab({x, y, 1, 1});
-        return std::equal(colour, colour + 3, pixel.At(0, 0));
-    }
-
-    XSession m_x;
-    ScratchFolder m_runtime;
-    pid_t m_compositor = -1;
+    Compositor compositor;
+    bool native;
 };
 
-// Where the launcher may stand: the top edges of like lines 540 pixels long
-// that are not the background (a compositor's shadow may have some too).
-std::vector<Rect> LauncherCandidates(const Picture& screen)
+std::string ModeName(const Mode& mode)
 {
-    std::vector<Rect> found;
-    for (int y = 0; y + k_launcherHeight <= screen.height; ++y)
-        for (int x = 0, run = 0; x < screen.width; ++x)
-        {
-            const std::uint8_t* p = screen.At(x, y);
-            const bool like = run > 0 && std::equal(p, p + 3, screen.At(x - 1, y));
-            run = std::equal(p, p + 3, k_background) ? 0 : like ? run + 1 : 1;
-            if (run == k_launcherWidth)
-                found.push_back({x - k_launcherWidth + 1, y, k_launcherWidth, k_launcherHeight});
-        }
-    return found;
+    return std::string(CompositorName(mode.compositor)) + (mode.native ? "_native" : "_xwayland");
 }
 
-struct Session
+void PrintTo(const Mode& mode, std::ostream* out)
 {
-    const char* name;
-    bool xwayland;
-};
-
-void PrintTo(const Session& session, std::ostream* out)
-{
-    *out << session.name;
+    *out << ModeName(mode);
 }
 
-class WaylandLauncher : public ::testing::TestWithParam<Session>
+bool Same(const std::uint8_t* a, const std::uint8_t* b)
+{
+    return std::equal(a, a + 3, b);
+}
+
+// mutter draws its background gradient a little differently each time it
+// draws it again; a frame, a border or a shadow differs by far more.
+bool Like(const std::uint8_t* a, const std::uint8_t* b)
+{
+    for (int i = 0; i < 3; ++i)
+        if (std::abs(a[i] - b[i]) > 3)
+            return false;
+    return true;
+}
+
+// The screen once nothing moves on it any more.
+Picture Settled(XSession& x, const Rect& area)
+{
+    Picture last = x.Grab(area);
+    WaitUntil([&] {
+        Picture now = x.Grab(area);
+        const bool settled = now == last;
+        last = std::move(now);
+        return settled;
+    });
+    return last;
+}
+
+class WaylandLauncher : public ::testing::TestWithParam<Mode>
 {
 protected:
     static void TearDownTestSuite() { s_sessions.clear(); }
 
     void SetUp() override
     {
-        std::unique_ptr<Weston>& weston = s_sessions[GetParam().name];
-        if (!weston)
-            weston = std::make_unique<Weston>(GetParam().xwayland);
-        m_weston = weston.get();
+        std::unique_ptr<WaylandSession>& session = s_sessions[GetParam().compositor];
+        if (!session)
+            session = std::make_unique<WaylandSession>(GetParam().compositor);
+        m_session = session.get();
     }
 
-    XSession& X() { return m_weston->Screen(); }
-
-    // Starts the launcher and finds its window by its pixels.
-    void Start(const std::map<std::string, std::string>& environment = {})
-    {
-        PointOutside();
-        std::map<std::string, std::string> env = m_install.Environment();
-        for (const auto& [name, value] : m_weston->Environment())
-            env[name] = value;
-        for (const auto& [name, value] : environment)
-            env[name] = value;
-        const std::string display = GetParam().xwayland ? m_weston->XwaylandDisplay() : "";
-        m_launcher = std::make_unique<LauncherProcess>(display, m_install.Path(), std::vector<std::string>{}, env);
-        ASSERT_TRUE(WaitUntil([&] { return LauncherShown(); }, 30.0))
-            << "no launcher window appeared; see " << Dump("screen", X().Grab(Whole()));
-    }
-
-    // The launcher killed, its window must be gone before the next test looks for one.
+    // The launcher killed, its window must be gone, the desktop back in its
+    // place, before the next test looks.
     void TearDown() override
     {
+        if (!m_launcher)
+            return;
         m_launcher.reset();
-        EXPECT_TRUE(WaitUntil([&] { return !LauncherShown(); }, 30.0)) << "the launcher's window stays";
+        PointAway();
+        EXPECT_TRUE(WaitUntil([&] { return DesktopShowsAt(m_rect); })) << "the launcher's window stays";
     }
 
-    // Found where it shows all its pictures, as started.
+    bool DesktopShowsAt(const Rect& area)
+    {
+        const Picture now = X().Grab(area);
+        for (int y = 0; y < area.height; ++y)
+            for (int x = 0; x < area.width; ++x)
+                if (!Like(now.At(x, y), m_desktop.At(area.x + x, area.y + y)))
+                    return false;
+        return true;
+    }
+
+    XSession& X() { return m_session->Screen(); }
+    bool Native() const { return GetParam().native; }
+    bool Weston() const { return GetParam().compositor == Compositor::weston; }
+
+    // Starts the launcher, with the pointer away, and finds its window by its pixels.
+    void Start()
+    {
+        PointAway();
+        m_desktop = Settled(X(), m_session->Output());
+        m_launcher = m_session->StartLauncher(Native());
+        ASSERT_TRUE(WaitUntil([&] { return LauncherShown(); }))
+            << "no launcher window appeared; see " << Dump("screen", X().Grab(m_session->Output()));
+    }
+
+    // Found where it shows all its pictures, as started: its top line is a
+    // run of 540 like pixels where the desktop was something else.
     bool LauncherShown()
     {
-        for (const Rect& candidate : LauncherCandidates(X().Grab(Whole())))
-        {
-            m_rect = candidate;
-            if (Seen() == Expected({}))
-                return true;
-        }
+        const Picture screen = X().Grab(m_session->Output());
+        for (int y = 0; y + k_launcherHeight <= screen.height; ++y)
+            for (int x = 0, run = 0; x < screen.width; ++x)
+            {
+                const std::uint8_t* p = screen.At(x, y);
+                const bool like = run > 0 && Same(p, screen.At(x - 1, y));
+                run = Same(p, m_desktop.At(x, y)) ? 0 : like ? run + 1 : 1;
+                if (run != k_launcherWidth)
+                    continue;
+                m_rect = {x - k_launcherWidth + 1, y, k_launcherWidth, k_launcherHeight};
+                if (ShowsAsStarted())
+                    return true;
+            }
         return false;
     }
 
-    // The launcher's windows on weston's Xwayland.
-    std::vector<Rect> XwaylandWindows()
+    // Every picture in its normal state; or one button lit where the
+    // pointer last was over an X11 window: Xwayland hears nothing of the
+    // pointer while it is over the compositor's own desktop, and a new
+    // window under that old place gets the pointer's entry.
+    bool ShowsAsStarted()
     {
-        Display* xwayland = XOpenDisplay(m_weston->XwaylandDisplay().c_str());
-        if (xwayland == nullptr)
-            throw std::runtime_error("cannot connect to Xwayland");
-        std::vector<Rect> windows;
-        for (Window window : ViewableWindowsOf(xwayland, m_launcher->Pid()))
+        const Picture seen = Seen();
+        if (seen == Expected({}))
+            return true;
+        if (Native())
+            return false;
+        return std::any_of(std::begin(k_menuButtons), std::end(k_menuButtons),
+                           [&](const Placed& button) { return seen == Expected({{button.stem, 2}}); });
+    }
+
+    // Away from where the launcher may come up. Weston keeps drawing its
+    // pointer where it left the output: at the bottom-right corner, off the
+    // output but for its tip.
+    void PointAway()
+    {
+        const Rect output = m_session->Output();
+        MovePointer(output.width - 1, output.height - 1);
+        if (Weston())
+            X().MovePointer(X().Width() - 5, X().Height() - 5);
+    }
+
+    void MovePointer(int x, int y)
+    {
+        m_pointer = {x, y, 0, 0};
+        X().MovePointer(x, y);
+    }
+
+    void PointAtMiddleOf(const Placed& p)
+    {
+        PointAway();
+        MovePointer(m_rect.x + p.x + k_menuWidth / 2, m_rect.y + p.y + k_menuHeight / 2);
+        WaitForXwaylandPointer();
+    }
+
+    // Through Xwayland a click sent right after a move may come to the X11
+    // window where the pointer was: it waits until Xwayland has it.
+    void WaitForXwaylandPointer()
+    {
+        if (!Native())
         {
-            XWindowAttributes attributes;
-            XGetWindowAttributes(xwayland, window, &attributes);
-            windows.push_back({attributes.x, attributes.y, attributes.width, attributes.height});
+            EXPECT_TRUE(WaitUntil([&] { return m_session->XwaylandPointerAt(m_pointer.x, m_pointer.y); }, 10.0))
+                << "Xwayland does not have the pointer where it went";
         }
-        XCloseDisplay(xwayland);
-        return windows;
     }
 
-    static Rect Whole() { return {0, 0, k_outputWidth, k_outputHeight}; }
-    // Weston keeps drawing its pointer where it left the output: at the
-    // bottom-right corner that is off the output but for its tip.
-    void PointOutside()
+    // Compositors that draw the pointer into their output: where it is, nothing is compared.
+    void Unpointed(Picture& picture, int left, int top) const
     {
-        X().MovePointer(k_outputWidth - 1, k_outputHeight - 1);
-        X().MovePointer(XSession::k_screenWidth - 5, XSession::k_screenHeight - 5);
-        m_pointer = {k_outputWidth - 1, k_outputHeight - 1, 0, 0};
-    }
-
-    // Weston draws the pointer into its output: where it is, nothing is compared.
-    void Unpointed(Picture& picture) const
-    {
-        for (int y = m_pointer.y - m_rect.y - 8; y < m_pointer.y - m_rect.y + 40; ++y)
-            for (int x = m_pointer.x - m_rect.x - 8; x < m_pointer.x - m_rect.x + 40; ++x)
+        for (int y = m_pointer.y - top - 8; y < m_pointer.y - top + 40; ++y)
+            for (int x = m_pointer.x - left - 8; x < m_pointer.x - left + 40; ++x)
                 if (x >= 0 && y >= 0 && x < picture.width && y < picture.height)
                     std::fill(picture.At(x, y), picture.At(x, y) + 3, 0);
     }
@@ -228,22 +191,16 @@ protected:
     Picture Seen()
     {
         Picture seen = X().Grab(m_rect);
-        Unpointed(seen);
+        Unpointed(seen, m_rect.x, m_rect.y);
         return seen;
     }
 
     Picture Expected(const std::map<std::string, int>& states)
     {
-        const Picture screen = X().Grab(m_rect);
-        Picture expected = ExpectedWindow(screen.At(0, 0), states);
-        Unpointed(expected);
+        const Picture corner = X().Grab({m_rect.x, m_rect.y, 1, 1});
+        Picture expected = ExpectedWindow(corner.At(0, 0), states);
+        Unpointed(expected, m_rect.x, m_rect.y);
         return expected;
-    }
-
-    void MovePointer(int x, int y)
-    {
-        m_pointer = {x, y, 0, 0};
-        X().MovePointer(x, y);
     }
 
     // Leaves a picture for a failure in the build folder, and says where.
@@ -263,71 +220,85 @@ protected:
         Dump("seen", Seen());
         Dump("wanted", Expected(states));
         ADD_FAILURE() << "the window at " << m_rect.x << ", " << m_rect.y << " does not show " << what << "; see "
-                      << Dump("screen", X().Grab(Whole()));
+                      << Dump("screen", X().Grab(m_session->Output()));
     }
 
-    void PointAtMiddleOf(const Placed& p)
+    // The pixels just outside the window's line, as the desktop had them
+    // before: no title bar, border or shadow.
+    void ExpectNothingAround()
     {
-        PointOutside();
-        MovePointer(m_rect.x + p.x + k_menuWidth / 2, m_rect.y + p.y + k_menuHeight / 2);
+        const Picture screen = X().Grab(m_session->Output());
+        int added = 0, darker = 0;
+        for (int y = m_rect.y - 1; y <= m_rect.y + m_rect.height; ++y)
+            for (int x = m_rect.x - 1; x <= m_rect.x + m_rect.width; ++x)
+            {
+                const bool ring = y < m_rect.y || y == m_rect.y + m_rect.height || x < m_rect.x ||
+                                  x == m_rect.x + m_rect.width;
+                if (!ring || x < 0 || y < 0 || x >= screen.width || y >= screen.height)
+                    continue;
+                const std::uint8_t* now = screen.At(x, y);
+                const std::uint8_t* before = m_desktop.At(x, y);
+                if (Like(now, before))
+                    continue;
+                ++added;
+                if (now[0] <= before[0] && now[1] <= before[1] && now[2] <= before[2])
+                    ++darker;
+            }
+        // Weston's window manager for X11 windows shades every window it
+        // manages whatever the window asks; mutter's, every window that
+        // draws no shadow of its own, framed or not.
+        if (!Native() && GetParam().compositor == Compositor::mutter)
+            added -= darker;
+        if (!Native() && Weston())
+            return;
+        EXPECT_EQ(added, 0) << "pixels around the window that are not the desktop's; see "
+                            << Dump("screen", screen) << " and " << Dump("desktop", m_desktop);
     }
 
-    static std::map<std::string, std::unique_ptr<Weston>> s_sessions;
-    Weston* m_weston = nullptr;
-    ScratchInstallation m_install;
+    static std::map<Compositor, std::unique_ptr<WaylandSession>> s_sessions;
+    WaylandSession* m_session = nullptr;
     std::unique_ptr<LauncherProcess> m_launcher;
+    Picture m_desktop;
     Rect m_rect;
     Rect m_pointer;
 };
 
-std::map<std::string, std::unique_ptr<Weston>> WaylandLauncher::s_sessions;
+std::map<Compositor, std::unique_ptr<WaylandSession>> WaylandLauncher::s_sessions;
 
-TEST_P(WaylandLauncher, ShowsEveryPicturePixelExactWithoutDecoration)
+TEST_P(WaylandLauncher, ComesUpPixelExactUndecoratedAndTitled)
 {
     ASSERT_NO_FATAL_FAILURE(Start());
-    const Picture screen = X().Grab(m_rect);
-    const std::uint8_t* line = screen.At(0, 0);
+    const Picture window = X().Grab(m_rect);
+    const std::uint8_t* line = window.At(0, 0);
     EXPECT_GT(0.299 * line[0] + 0.587 * line[1] + 0.114 * line[2], 60) << "the border line shows";
-    EXPECT_TRUE(screen == ExpectedWindow(line)) << "every picture at its place, nothing added around";
-    // Nothing beyond its 540 x 250: no frame or shadow of GTK's own, the
-    // background all round. Weston's window manager for X11 windows shades
-    // every window it manages whatever the window asks, so with Xwayland
-    // there is a shadow that is weston's.
-    if (!GetParam().xwayland)
+    ExpectNothingAround();
+
+    // Through Xwayland by default; natively where the user asks GTK for
+    // Wayland, or where there is no X display.
+    EXPECT_EQ(m_session->OnXwayland(m_launcher->Pid()), !Native());
+
+    // Through Xwayland it centres itself; natively the compositor places it.
+    const Rect output = m_session->Output();
+    if (m_session->CentresNewWindows() || (!Native() && !Weston()))
     {
-        const Rect around[] = {{m_rect.x - 1, m_rect.y - 1, m_rect.width + 2, 1},
-                               {m_rect.x - 1, m_rect.y + m_rect.height, m_rect.width + 2, 1},
-                               {m_rect.x - 1, m_rect.y, 1, m_rect.height},
-                               {m_rect.x + m_rect.width, m_rect.y, 1, m_rect.height}};
-        for (const Rect& edge : around)
-        {
-            const Picture outside = X().Grab(edge);
-            for (int i = 0; i < outside.width * outside.height; ++i)
-                ASSERT_TRUE(std::equal(k_background, k_background + 3, &outside.rgb[i * 3]))
-                    << "something around the window at " << edge.x << ", " << edge.y;
-        }
+        EXPECT_EQ(m_rect.x, output.x + (output.width - k_launcherWidth) / 2);
+        EXPECT_EQ(m_rect.y, output.y + (output.height - k_launcherHeight) / 2);
     }
 
-    // With Xwayland there, the launcher is an X11 window; without, it is none.
-    if (GetParam().xwayland)
-    {
-        const std::vector<Rect> windows = XwaylandWindows();
-        ASSERT_EQ(windows.size(), 1u) << "the launcher chose X11";
-        EXPECT_EQ(windows.front().width, k_launcherWidth);
-        EXPECT_EQ(windows.front().height, k_launcherHeight);
-    }
-}
-
-TEST_P(WaylandLauncher, AUsersOwnGdkBackendStillDecides)
-{
-    if (!GetParam().xwayland)
-        GTEST_SKIP() << "only Wayland to choose from";
-    ASSERT_NO_FATAL_FAILURE(Start({{"GDK_BACKEND", "wayland"}}));
-    EXPECT_TRUE(XwaylandWindows().empty()) << "the launcher went through X11 all the same";
+    // Weston gives no account of its Wayland windows.
+    if (Native() && Weston())
+        return;
+    std::string title;
+    EXPECT_TRUE(WaitUntil([&] { return (title = m_session->Title(m_launcher->Pid())) == "Quillbrae"; }, 20.0))
+        << "the compositor knows the window as \"" << title << "\"";
 }
 
 TEST_P(WaylandLauncher, MenuButtonsAnswerThePointerAndQuitEndsItWithCodeZero)
 {
+    if (!Native() && GetParam().compositor == Compositor::sway)
+        GTEST_SKIP() << "sway nested on X11 moves Xwayland's pointer far off the window as a button goes "
+                        "down (XQueryPointer: 480,310 before, 1173,708 after), so no press reaches an X11 "
+                        "window there";
     ASSERT_NO_FATAL_FAILURE(Start());
     for (const Placed& button : k_menuButtons)
     {
@@ -338,12 +309,14 @@ TEST_P(WaylandLauncher, MenuButtonsAnswerThePointerAndQuitEndsItWithCodeZero)
         ExpectScreen({{button.stem, 3}}, "the pressed picture while the mouse button is held");
         // Let go off the button: no click.
         MovePointer(m_rect.x + 215, m_rect.y + 125);
+        WaitForXwaylandPointer();
         X().ReleaseButton();
         ExpectScreen({}, "the normal picture with the pointer elsewhere");
     }
     EXPECT_TRUE(m_launcher->Running()) << "letting go off Play and Quit clicks neither";
 
     PointAtMiddleOf(k_menuButtons[3]);
+    ExpectScreen({{"quit", 2}}, "the hover picture under the pointer");
     X().PressButton();
     X().ReleaseButton();
     int code = -1;
@@ -351,8 +324,79 @@ TEST_P(WaylandLauncher, MenuButtonsAnswerThePointerAndQuitEndsItWithCodeZero)
     EXPECT_EQ(code, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Weston, WaylandLauncher,
-                         ::testing::Values(Session{"native", false}, Session{"xwayland", true}),
-                         [](const ::testing::TestParamInfo<Session>& info) { return std::string(info.param.name); });
+TEST_P(WaylandLauncher, NoButtonStaysLitWhenThePointerLeavesForTheDesktop)
+{
+    if (!Native() && GetParam().compositor == Compositor::mutter)
+        GTEST_SKIP() << "mutter through Xwayland tells an undecorated X11 window nothing when the pointer "
+                        "leaves it for the desktop: a plain GTK button keeps its hover look there too";
+    ASSERT_NO_FATAL_FAILURE(Start());
+    // Straight out sideways, onto the desktop on whichever side has room.
+    const int outsideX = m_rect.x >= 60 ? m_rect.x - 40 : m_rect.x + m_rect.width + 40;
+    for (const Placed& button : k_menuButtons)
+    {
+        SCOPED_TRACE(button.stem);
+        PointAtMiddleOf(button);
+        ExpectScreen({{button.stem, 2}}, "the hover picture under the pointer");
+        MovePointer(outsideX, m_rect.y + button.y + k_menuHeight / 2);
+        ExpectScreen({}, "every button normal with the pointer on the desktop");
+    }
+}
+
+const Mode k_modes[] = {
+    {Compositor::mutter, false}, {Compositor::mutter, true}, {Compositor::kwin, false},
+    {Compositor::kwin, true},    {Compositor::sway, false},  {Compositor::sway, true},
+    {Compositor::weston, false}, {Compositor::weston, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Sessions, WaylandLauncher, ::testing::ValuesIn(k_modes),
+                         [](const ::testing::TestParamInfo<Mode>& info) { return ModeName(info.param); });
+
+// Two monitors side by side, as mutter's dummy monitors give them and its
+// Xwayland lists them through RandR, as a GNOME session with a second screen
+// has them.
+TEST(LauncherOnTwoMonitors, LiesWhollyOnOneMonitorCentredOnIt)
+{
+    WaylandSession session(Compositor::mutter, 2);
+    const std::vector<Rect> monitors = session.XwaylandMonitors();
+    ASSERT_EQ(monitors.size(), 2u) << "Xwayland lists both monitors";
+    for (const Rect& m : monitors)
+        std::cout << "Monitor at " << m.x << ", " << m.y << ", " << m.width << " x " << m.height << "\n";
+
+    XSession& x = session.Screen();
+    const std::unique_ptr<LauncherProcess> launcher = session.StartLauncher(false);
+    Display* xwayland = session.OpenXwayland();
+    ASSERT_NE(xwayland, nullptr);
+    std::vector<Window> windows;
+    ASSERT_TRUE(WaitUntil([&] { return !(windows = ViewableWindowsOf(xwayland, launcher->Pid())).empty(); }))
+        << "no launcher window appeared";
+    XWindowAttributes attributes;
+    Window child;
+    Rect r{0, 0, 0, 0};
+    // Placed once it is shown where it stands, line and all.
+    ASSERT_TRUE(WaitUntil([&] {
+        XGetWindowAttributes(xwayland, windows.front(), &attributes);
+        XTranslateCoordinates(xwayland, windows.front(), DefaultRootWindow(xwayland), 0, 0, &r.x, &r.y, &child);
+        r.width = attributes.width;
+        r.height = attributes.height;
+        const Picture seen = x.Grab(r);
+        return seen == ExpectedWindow(seen.At(0, 0));
+    })) << "the launcher's pictures do not show where its window stands, at " << r.x << ", " << r.y;
+    XCloseDisplay(xwayland);
+    EXPECT_EQ(r.width, k_launcherWidth);
+    EXPECT_EQ(r.height, k_launcherHeight);
+
+    bool centredOnOne = false;
+    for (size_t i = 0; i < monitors.size(); ++i)
+    {
+        const Rect& m = monitors[i];
+        if (r.x >= m.x && r.y >= m.y && r.x + r.width <= m.x + m.width && r.y + r.height <= m.y + m.height)
+        {
+            std::cout << "The launcher lies on monitor " << i << (i == 0 ? " (primary)" : "") << " at " << m.x
+                      << ", " << m.y << ", " << m.width << " x " << m.height << "\n";
+            centredOnOne = r.x == m.x + (m.width - r.width) / 2 && r.y == m.y + (m.height - r.height) / 2;
+        }
+    }
+    EXPECT_TRUE(centredOnOne) << "the window at " << r.x << ", " << r.y << " is not centred on one monitor";
+}
 
 } // namespace
