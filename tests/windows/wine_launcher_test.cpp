@@ -240,8 +240,9 @@ void WineLauncherTest::ExpectScreen(const std::map<std::string, int>& states, co
 {
     if (WaitUntil([&] { return Screen() == Expected(states); }, 10.0))
         return;
-    const std::string stem = std::string(QUILLBRAE_TEST_OUTPUT) + "/wine-" +
-                             ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::replace(name.begin(), name.end(), '/', '-'); // a parameterised test's
+    const std::string stem = std::string(QUILLBRAE_TEST_OUTPUT) + "/wine-" + name;
     WritePpm(stem + "-seen.ppm", Screen());
     WritePpm(stem + "-wanted.ppm", Expected(states));
     ADD_FAILURE() << "the window does not show " << what << "; see " << stem << "-*.ppm";
