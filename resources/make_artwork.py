@@ -346,7 +346,7 @@ def main():
             write_bmp(os.path.join(HERE, name + suffix + ".bmp"), img)
             print(f"{name}{suffix}.bmp  luma {luma(img):.2f}")
     # The Windows program: every scale that Windows offers up to 200 %, as
-    # PNG files, which Windows' own codecs decode (a fifth of a BMP's size).
+    # PNG files, which Windows' own codecs decode (a quarter of a BMP's size).
     for percent in WINDOWS_SCALES:
         s = percent // 100 if percent % 100 == 0 else percent / 100
         for name, img in sorted((drawn.get(s) or pictures_at(s)).items()):

@@ -26,7 +26,7 @@ wxSize ScaledSize(const wxSize& size, double scale)
 }
 
 // A PNG resource decoded by Windows' own image codecs (WIC): the toolkit
-// here is built without a PNG reader, and a PNG is a fifth of the BMP.
+// here is built without a PNG reader, and a PNG is a quarter of the BMP.
 wxBitmap DecodePngResource(const wxString& name)
 {
     const HMODULE instance = ::GetModuleHandle(NULL);
