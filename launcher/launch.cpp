@@ -67,13 +67,15 @@ static void AddMenuButton(wxPanel* panel, wxWindowID id, const wxPoint& pos, con
     NameForAssistiveTechnology(button, word);
 }
 
+// Sizes and places are in pixels at 100 %, which FromDIP turns into the
+// screen's own where the toolkit does not scale the window itself.
 Launch::Launch(const wxString& title)
-    : wxFrame(NULL, wxID_ANY, title, wxDefaultPosition, wxSize(540, 250),
+    : wxFrame(NULL, wxID_ANY, title, wxDefaultPosition, FromDIP(wxSize(540, 250), NULL),
               wxMINIMIZE_BOX | wxMAXIMIZE_BOX | wxCLOSE_BOX | wxCLIP_CHILDREN, "frame")
 {
     m_timer = new wxTimer(this, ID_TIMER);
 
-    wxPanel* panel = new wxPanel(this, wxID_ANY, wxPoint(0, 0), wxSize(540, 250),
+    wxPanel* panel = new wxPanel(this, wxID_ANY, wxPoint(0, 0), FromDIP(wxSize(540, 250)),
                                  wxTAB_TRAVERSAL | wxNO_BORDER, "panel");
 
     const wxBitmapBundle play1 = LoadResourceBitmapBundle("Play1");
@@ -90,12 +92,12 @@ Launch::Launch(const wxString& title)
     const wxBitmapBundle quit3 = LoadResourceBitmapBundle("Quit3");
     const wxBitmapBundle website1 = LoadResourceBitmapBundle("website1");
 
-    AddMenuButton(panel, ID_PLAY, wxPoint(10, 15), "Play", play1, play2, play3);
-    AddMenuButton(panel, ID_MANUAL, wxPoint(10, 75), "User Guide", manual1, manual2, manual3);
-    AddMenuButton(panel, ID_SETUP, wxPoint(10, 135), "Setup", setup1, setup2, setup3);
-    AddMenuButton(panel, ID_QUIT, wxPoint(10, 195), "Quit", quit1, quit2, quit3);
+    AddMenuButton(panel, ID_PLAY, FromDIP(wxPoint(10, 15)), "Play", play1, play2, play3);
+    AddMenuButton(panel, ID_MANUAL, FromDIP(wxPoint(10, 75)), "User Guide", manual1, manual2, manual3);
+    AddMenuButton(panel, ID_SETUP, FromDIP(wxPoint(10, 135)), "Setup", setup1, setup2, setup3);
+    AddMenuButton(panel, ID_QUIT, FromDIP(wxPoint(10, 195)), "Quit", quit1, quit2, quit3);
     wxBitmapButton* website = new wxBitmapButton(panel, ID_WEBSITE, website1,
-                                                 wxPoint(220, 10), wxDefaultSize, wxBORDER_NONE,
+                                                 FromDIP(wxPoint(220, 10)), wxDefaultSize, wxBORDER_NONE,
                                                  wxDefaultValidator, "button");
     NameForAssistiveTechnology(website, "Quillbrae web site",
                                "Opens the maker's web site in the web browser");

@@ -16,8 +16,10 @@ class wxFrame;
 // of the theme, and the space bar presses and clicks them as Windows does.
 // The toolkit's error boxes take the frame's title, and one that comes when
 // no window is left stands on its own, centred and on top. Call it once the
-// frame's buttons exist. On Windows it only makes the picture buttons drop
-// their hover picture after a press that is let go outside them.
+// frame's buttons exist. On Windows it makes the picture buttons drop their
+// hover picture after a press that is let go outside them, keeps the layout
+// when the screen's scale changes under the open window, and gives the error
+// boxes the frame's title.
 void ActLikeWindowsPopup(wxFrame* frame);
 
 #endif

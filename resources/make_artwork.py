@@ -6,7 +6,9 @@ the twelve 200 x 40 button faces (four words, three states each), the 300 x 230
 title picture and the 48 x 48 program icon. Each picture is drawn a second time
 at twice the size for screens at 200 %, as <name>_2x.bmp, the toolkit's naming
 for pictures at scale 2: the same drawing with every length doubled, not an
-enlarged copy. They follow the art brief closely
+enlarged copy. For the Windows program each is drawn again at 125, 150, 175
+and 200 %, as <name>_<per cent>.png, every length rounded half up as Windows
+lays out the window (230 at 125 % is 288). They follow the art brief closely
 enough that the screen looks right and the brightness of every face matches the
 brief's figures; tests/artwork_test.cpp holds them to it.
 
@@ -46,6 +48,15 @@ MASK_GREY = (192, 192, 192)
 
 SS = 4  # supersampling factor for smooth letter edges
 
+# The scales of the Windows program's pictures besides 100 %, in per cent.
+WINDOWS_SCALES = (125, 150, 175, 200)
+
+
+def px(length, s):
+    """A length of the picture at 100 % in pixels at scale s, rounded half up
+    as Windows rounds its layout (MulDiv): 230 at 125 % is 288."""
+    return math.floor(length * s + 0.5)
+
 
 def luma(img):
     px = img.getdata()
@@ -78,23 +89,23 @@ def marble_texture(s):
     """The texture at scale s: the same noise, sampled s times as densely."""
     rng = random.Random(1729)
     octaves = [(value_noise(FACE_W, FACE_H, c, rng), a) for c, a in ((24, 1.0), (12, 0.5), (6, 0.25), (3, 0.125))]
-    img = Image.new("RGB", (FACE_W * s, FACE_H * s))
-    px = img.load()
-    for py in range(FACE_H * s):
-        for px_ in range(FACE_W * s):
+    img = Image.new("RGB", (px(FACE_W, s), px(FACE_H, s)))
+    pixels = img.load()
+    for py in range(img.height):
+        for px_ in range(img.width):
             x, y = px_ / s, py / s
             turb = sum(n(x, y) * a for n, a in octaves)
             vein = abs(math.sin(x * 0.045 + y * 0.09 + turb * 6.0))
             smoke = octaves[0][0](x * 0.7 + 40, y * 0.7)
             t = (1.0 - vein) ** 3 * 0.8 + smoke * 0.45
-            px[px_, py] = (round(2 + 22 * t * t), round(14 + 90 * t), round(0.4 + 3 * t * t))
+            pixels[px_, py] = (round(2 + 22 * t * t), round(14 + 90 * t), round(0.4 + 3 * t * t))
     return img
 
 
 def add_frame(img, colour, s):
-    """A line one pixel wide at scale 1, s pixels at scale s."""
+    """A line one pixel wide at scale 1, s pixels (rounded) at scale s."""
     d = ImageDraw.Draw(img)
-    d.rectangle((0, 0, img.width - 1, img.height - 1), outline=colour, width=s)
+    d.rectangle((0, 0, img.width - 1, img.height - 1), outline=colour, width=px(1, s))
 
 
 # ---------------------------------------------------------------------------
@@ -107,9 +118,9 @@ WIDEST = ("User Guide", 192)  # the brief's letters are wider than the font's: t
 
 def word_masks(text, stretch, s):
     """Fill and outline coverage of a word at scale s, cropped to its ink."""
-    font = ImageFont.truetype(FONT, FONT_PX * SS * s)
-    pad = 4 * SS * s
-    box = font.getbbox(text, stroke_width=2 * SS * s)
+    font = ImageFont.truetype(FONT, round(FONT_PX * SS * s))
+    pad = round(4 * SS * s)
+    box = font.getbbox(text, stroke_width=round(2 * SS * s))
     size = (box[2] - box[0] + 2 * pad, box[3] - box[1] + 2 * pad)
     origin = (pad - box[0], pad - box[1])
     outer = Image.new("L", size)
@@ -148,7 +159,7 @@ def glow_of(layer, strength, canvas_size, pos, s):
     """Green added around a word: a blurred copy of its coverage."""
     cover = Image.new("L", canvas_size)
     cover.paste(layer.getchannel("A"), pos)
-    cover = cover.filter(ImageFilter.MaxFilter(4 * s + 1)).filter(ImageFilter.GaussianBlur(4 * s))
+    cover = cover.filter(ImageFilter.MaxFilter(2 * px(2, s) + 1)).filter(ImageFilter.GaussianBlur(4 * s))
     return cover.point(lambda v: min(255, round(v * strength)))
 
 
@@ -182,7 +193,7 @@ def make_faces(texture, s):
             return word_layer(text, stretch, top, (0, round(90 + 60 * k), 0), s)
 
         def place(layer):
-            return ((FACE_W * s - layer.width) // 2, 5 * s)
+            return ((px(FACE_W, s) - layer.width) // 2, px(5, s))
 
         def normal(k):
             layer = layer_at(k)
@@ -196,7 +207,7 @@ def make_faces(texture, s):
             return add_green(base, glow_of(layer, strength, base.size, pos, s))
 
         strength = tune(hover, l2, 0.0, 8.0)
-        shifted = (pos[0] + 2 * s, pos[1] + 2 * s)
+        shifted = (pos[0] + px(2, s), pos[1] + px(2, s))
         faces[stem + "1"] = base
         faces[stem + "2"] = hover(strength)
         # The frame is pure green already, so the added glow leaves it as it is.
@@ -211,7 +222,7 @@ def make_faces(texture, s):
 
 def title_picture(light, s):
     """The title picture at scale s, its colours lit by `light`."""
-    u = SS * s  # drawing units per pixel of the 1x picture
+    u = round(SS * s)  # drawing units per pixel of the 1x picture
     img = Image.new("RGB", (TITLE_W * u, TITLE_H * u))
     d = ImageDraw.Draw(img)
 
@@ -234,14 +245,14 @@ def title_picture(light, s):
     d.ellipse((130 * u, 165 * u, 250 * u, 220 * u), fill=lit((30, 120, 40)))
     d.polygon([(96 * u, 176 * u), (150 * u, 112 * u), (112 * u, 168 * u)], fill=lit((70, 170, 230)))
     d.line([(96 * u, 176 * u), (140 * u, 122 * u)], fill=lit((230, 240, 255)), width=u)
-    img = img.resize((TITLE_W * s, TITLE_H * s), Image.LANCZOS)
+    img = img.resize((px(TITLE_W, s), px(TITLE_H, s)), Image.LANCZOS)
 
     d = ImageDraw.Draw(img)
-    d.rectangle((s, 188 * s, (TITLE_W - 1) * s - 1, (TITLE_H - 1) * s - 1), fill=(0, 0, 0))
-    small = ImageFont.truetype(FONT, 15 * s)
+    d.rectangle((px(1, s), px(188, s), px(TITLE_W - 1, s) - 1, px(TITLE_H - 1, s) - 1), fill=(0, 0, 0))
+    small = ImageFont.truetype(FONT, px(15, s))
     for i, line in enumerate(("Click here to visit", "the Quillbrae web site")):
         w = d.textlength(line, font=small)
-        d.text(((TITLE_W * s - w) / 2, (190 + i * 17) * s), line, font=small, fill=(220, 30, 30))
+        d.text(((img.width - w) / 2, (190 + i * 17) * s), line, font=small, fill=(220, 30, 30))
     add_frame(img, TITLE_FRAME, s)
     return img
 
@@ -326,12 +337,21 @@ def pictures_at(s):
 
 
 def main():
+    drawn = {}
     for s, suffix in ((1, ""), (2, "_2x")):
-        for name, img in sorted(pictures_at(s).items()):
+        drawn[s] = pictures_at(s)
+        for name, img in sorted(drawn[s].items()):
             if MASK_GREY in set(img.getdata()):
                 raise SystemExit(f"{name}{suffix} has pixels of the mask grey")
             write_bmp(os.path.join(HERE, name + suffix + ".bmp"), img)
             print(f"{name}{suffix}.bmp  luma {luma(img):.2f}")
+    # The Windows program: every scale that Windows offers up to 200 %, as
+    # PNG files, which Windows' own codecs decode (a quarter of a BMP's size).
+    for percent in WINDOWS_SCALES:
+        s = percent // 100 if percent % 100 == 0 else percent / 100
+        for name, img in sorted((drawn.get(s) or pictures_at(s)).items()):
+            img.save(os.path.join(HERE, f"{name}_{percent}.png"), "PNG", optimize=True)
+            print(f"{name}_{percent}.png  {img.width} x {img.height}  luma {luma(img):.2f}")
     write_ico(os.path.join(HERE, "quillbrae.ico"), icon_picture())
     print("quillbrae.ico")
 

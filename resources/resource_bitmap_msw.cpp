@@ -1,13 +1,145 @@
 #include "resource_bitmap.h"
 
+#include <wx/image.h>
+#include <wx/msw/wrapwin.h>
+
+#include <initializer_list>
+#include <utility>
+#include <vector>
+
+#include <initguid.h>
+#include <wincodec.h>
+
+namespace
+{
+
+// The scales, in per cent, that every picture is drawn for besides 100 %,
+// each carried as a PNG resource named after the picture and the scale
+// (PLAY1_150). Windows offers these up to 200 %.
+const int k_drawnScales[] = {125, 150, 175, 200};
+
+// Lengths at a scale rounded as the toolkit's layout rounds them (FromDIP):
+// a picture is always exactly as large as its place.
+wxSize ScaledSize(const wxSize& size, double scale)
+{
+    return wxSize(wxRound(size.x * scale), wxRound(size.y * scale));
+}
+
+// A PNG resource decoded by Windows' own image codecs (WIC): the toolkit
+// here is built without a PNG reader, and a PNG is a quarter of the BMP.
+wxBitmap DecodePngResource(const wxString& name)
+{
+    const HMODULE instance = ::GetModuleHandle(NULL);
+    const HRSRC found = ::FindResource(instance, name.t_str(), RT_RCDATA);
+    const HGLOBAL loaded = found != NULL ? ::LoadResource(instance, found) : NULL;
+    BYTE* const data = loaded != NULL ? static_cast<BYTE*>(::LockResource(loaded)) : NULL;
+    if (data == NULL)
+        return wxBitmap();
+
+    IWICImagingFactory* factory = NULL;
+    IWICStream* stream = NULL;
+    IWICBitmapDecoder* decoder = NULL;
+    IWICBitmapFrameDecode* frame = NULL;
+    IWICFormatConverter* converter = NULL;
+    UINT width = 0, height = 0;
+    std::vector<BYTE> bgr;
+    const bool decoded =
+        SUCCEEDED(::CoCreateInstance(CLSID_WICImagingFactory, NULL, CLSCTX_INPROC_SERVER, IID_IWICImagingFactory,
+                                     reinterpret_cast<void**>(&factory))) &&
+        SUCCEEDED(factory->CreateStream(&stream)) &&
+        SUCCEEDED(stream->InitializeFromMemory(data, ::SizeofResource(instance, found))) &&
+        SUCCEEDED(factory->CreateDecoderFromStream(stream, NULL, WICDecodeMetadataCacheOnDemand, &decoder)) &&
+        SUCCEEDED(decoder->GetFrame(0, &frame)) && SUCCEEDED(factory->CreateFormatConverter(&converter)) &&
+        SUCCEEDED(converter->Initialize(frame, GUID_WICPixelFormat24bppBGR, WICBitmapDitherTypeNone, NULL, 0.0,
+                                        WICBitmapPaletteTypeCustom)) &&
+        SUCCEEDED(converter->GetSize(&width, &height)) &&
+        (bgr.resize(static_cast<size_t>(width) * 3 * height),
+         SUCCEEDED(converter->CopyPixels(NULL, width * 3, static_cast<UINT>(bgr.size()), bgr.data())));
+    for (IUnknown* object : std::initializer_list<IUnknown*>{converter, frame, decoder, stream, factory})
+        if (object != NULL)
+            object->Release();
+    if (!decoded)
+        return wxBitmap();
+
+    wxImage image(static_cast<int>(width), static_cast<int>(height), false);
+    unsigned char* rgb = image.GetData();
+    for (size_t i = 0; i < bgr.size(); i += 3)
+    {
+        rgb[i] = bgr[i + 2];
+        rgb[i + 1] = bgr[i + 1];
+        rgb[i + 2] = bgr[i];
+    }
+    return wxBitmap(image);
+}
+
+// One picture at every scale: the bitmap at 100 %, decoded at start-up as
+// before, and the pictures drawn for the larger scales, each decoded the
+// first time the toolkit asks for it. The toolkit's own bundle would keep the
+// 100 % picture up to 150 % and enlarge it at other scales; this one gives
+// the picture drawn for the screen's exact scale, above 200 % the 200 %
+// picture enlarged smoothly, and between the drawn scales the next larger
+// picture made smaller.
+class ResourcePictures : public wxBitmapBundleImpl
+{
+public:
+    ResourcePictures(const wxString& name, const wxBitmap& normal) : m_name(name), m_normal(normal) {}
+
+    wxSize GetDefaultSize() const wxOVERRIDE { return m_normal.GetSize(); }
+
+    wxSize GetPreferredBitmapSizeAtScale(double scale) const wxOVERRIDE
+    {
+        return ScaledSize(m_normal.GetSize(), scale);
+    }
+
+    wxBitmap GetBitmap(const wxSize& size) wxOVERRIDE
+    {
+        if (size == m_normal.GetSize())
+            return m_normal;
+        for (const auto& made : m_made)
+            if (made.first == size)
+                return made.second;
+        m_made.emplace_back(size, Make(size));
+        return m_made.back().second;
+    }
+
+private:
+    wxBitmap Make(const wxSize& size) const
+    {
+        int percent = k_drawnScales[WXSIZEOF(k_drawnScales) - 1];
+        for (int drawn : k_drawnScales)
+        {
+            const wxSize drawnSize = ScaledSize(m_normal.GetSize(), drawn / 100.0);
+            if (drawnSize.x >= size.x && drawnSize.y >= size.y)
+            {
+                percent = drawn;
+                break;
+            }
+        }
+        wxBitmap drawn = DecodePngResource(wxString::Format("%s_%d", m_name, percent));
+        // Should the codecs fail, the picture at 100 % rather than none.
+        if (!drawn.IsOk())
+            drawn = m_normal;
+        if (drawn.GetSize() == size)
+            return drawn;
+        return wxBitmap(drawn.ConvertToImage().Scale(size.x, size.y, wxIMAGE_QUALITY_HIGH));
+    }
+
+    wxString m_name;
+    wxBitmap m_normal;
+    std::vector<std::pair<wxSize, wxBitmap>> m_made;
+};
+
+} // namespace
+
 wxBitmap LoadResourceBitmap(const wxString& name)
 {
     return wxBitmap(name, wxBITMAP_TYPE_BMP_RESOURCE);
 }
 
-// The program file carries the pictures at 100 % only: at other scales the
-// toolkit enlarges them.
 wxBitmapBundle LoadResourceBitmapBundle(const wxString& name)
 {
-    return wxBitmapBundle(LoadResourceBitmap(name));
+    const wxBitmap normal = LoadResourceBitmap(name);
+    if (!normal.IsOk())
+        return wxBitmapBundle(normal);
+    return wxBitmapBundle::FromImpl(new ResourcePictures(name, normal));
 }

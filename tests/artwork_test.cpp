@@ -1,6 +1,7 @@
 // The committed placeholder pictures against the art brief: file layout, frame,
 // brightness, the hover glow, the pressed shift, the title picture and the icon.
-// The pictures for screens at 200 % meet the same brief with every length doubled.
+// The pictures for screens at 200 % meet the same brief with every length
+// doubled, and the Windows program's for 125 to 200 % at their sizes.
 
 #include <gtest/gtest.h>
 
@@ -252,6 +253,52 @@ TEST_P(Artwork, TitlePictureIsMostlyBlackWithFrameTitleIllustrationAndRedCaption
 INSTANTIATE_TEST_SUITE_P(Scales, Artwork, ::testing::Values(1, 2),
                          [](const ::testing::TestParamInfo<int>& info) {
                              return "AtScale" + std::to_string(info.param);
+                         });
+
+// The Windows program's pictures for the other scales Windows offers, drawn at
+// each (play1_125.png): exactly the size of their place in the layout, whose
+// lengths Windows rounds half up (230 at 125 % is 288), framed, and as bright
+// as at 100 % within the brief's tolerance (a frame of 2 pixels at 150 % is
+// relatively wider); at 200 % the very pictures that Linux shows at that scale.
+class WindowsArtwork : public ::testing::TestWithParam<int>
+{
+protected:
+    const int percent = GetParam();
+    int Scaled(int length) const { return (length * percent + 50) / 100; }
+};
+
+TEST_P(WindowsArtwork, EveryPictureHasItsPlacesSizeFrameAndBrightness)
+{
+    const int line = Scaled(1);
+    for (const char* name : k_allPictures)
+    {
+        SCOPED_TRACE(name);
+        const bool title = std::string(name) == "website1";
+        const Picture p = ReadPng(ResourcePath(std::string(name) + "_" + std::to_string(percent) + ".png"));
+        ASSERT_EQ(p.width, Scaled(title ? 300 : 200));
+        ASSERT_EQ(p.height, Scaled(title ? 230 : 40));
+        const std::vector<int> frame = title ? std::vector<int>{16, 16, 16} : std::vector<int>{0, 255, 0};
+        for (int y = 0; y < p.height; ++y)
+            for (int x = 0; x < p.width; ++x)
+            {
+                if (x >= line && y >= line && x < p.width - line && y < p.height - line)
+                    continue;
+                ASSERT_EQ(std::vector<int>(p.At(x, y), p.At(x, y) + 3), frame) << x << "," << y;
+            }
+        const Picture normal = ReadBmp(PictureFile(name, 1));
+        EXPECT_NEAR(p.MeanLuma(), normal.MeanLuma(), 2.0);
+        for (size_t i = 0; i < p.rgb.size(); i += 3)
+            ASSERT_FALSE(p.rgb[i] == 192 && p.rgb[i + 1] == 192 && p.rgb[i + 2] == 192) << "pixel " << i / 3;
+        if (percent == 200)
+        {
+            EXPECT_TRUE(p == ReadBmp(PictureFile(name, 2))) << "not the picture at scale 2";
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, WindowsArtwork, ::testing::Values(125, 150, 175, 200),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return "At" + std::to_string(info.param) + "Percent";
                          });
 
 TEST(ArtworkIcon, IsOne48PixelImageWithAlphaAndAMatchingMask)

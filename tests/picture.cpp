@@ -5,6 +5,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include <png.h>
+
 void Picture::Paste(const Picture& other, int x, int y)
 {
     for (int row = 0; row < other.height; ++row)
@@ -63,6 +65,19 @@ Picture ReadBmp(const std::string& path)
             px[2] = static_cast<std::uint8_t>(row[x * 3 + 0]);
         }
     }
+    return p;
+}
+
+Picture ReadPng(const std::string& path)
+{
+    png_image image = {};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str()))
+        throw std::runtime_error(path + " is not a PNG file: " + image.message);
+    image.format = PNG_FORMAT_RGB;
+    Picture p(static_cast<int>(image.width), static_cast<int>(image.height));
+    if (!png_image_finish_read(&image, NULL, p.rgb.data(), 0, NULL))
+        throw std::runtime_error(path + " cannot be read: " + image.message);
     return p;
 }
 

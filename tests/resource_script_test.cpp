@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <iterator>
 #include <map>
 #include <stdexcept>
+#include <vector>
 
 #include "picture.h"
 
@@ -56,14 +59,29 @@ std::vector<Resource> ReadRes(const std::string& b)
     return table;
 }
 
-const int RT_BITMAP = 2, RT_ICON = 3, RT_GROUP_ICON = 14, RT_MANIFEST = 24;
+const int RT_BITMAP = 2, RT_ICON = 3, RT_RCDATA = 10, RT_GROUP_ICON = 14, RT_MANIFEST = 24;
+
+// A big-endian number of four bytes, as PNG keeps them.
+std::uint32_t Be32(const std::string& b, size_t at)
+{
+    return std::uint32_t(std::uint8_t(b[at])) << 24 | std::uint32_t(std::uint8_t(b[at + 1])) << 16 |
+           std::uint32_t(std::uint8_t(b[at + 2])) << 8 | std::uint8_t(b[at + 3]);
+}
+
+// A length at 100 % at a scale in per cent, rounded half up as Windows lays
+// out the window.
+std::uint32_t Scaled(int length, int percent)
+{
+    return static_cast<std::uint32_t>((length * percent + 50) / 100);
+}
 
 } // namespace
 
 TEST(ResourceScript, HoldsExactlyThePicturesIconAndManifest)
 {
     const std::vector<Resource> table = ReadRes(ReadFileBytes(QUILLBRAE_RES_FILE));
-    ASSERT_EQ(table.size(), 16u);
+    // 13 pictures at 100 %, the same 13 at four more scales, icon, group, manifest.
+    ASSERT_EQ(table.size(), 68u);
 
     std::map<std::pair<int, std::string>, Resource> byKey;
     for (const Resource& r : table)
@@ -71,7 +89,7 @@ TEST(ResourceScript, HoldsExactlyThePicturesIconAndManifest)
         EXPECT_EQ(r.language, table.front().language) << "one language for all";
         byKey[{r.type, r.name}] = r;
     }
-    ASSERT_EQ(byKey.size(), 16u) << "no resource twice";
+    ASSERT_EQ(byKey.size(), 68u) << "no resource twice";
 
     const char* const faces[] = {"MANUAL1", "MANUAL2", "MANUAL3", "PLAY1", "PLAY2", "PLAY3",
                                  "QUIT1", "QUIT2", "QUIT3", "SETUP1", "SETUP2", "SETUP3"};
@@ -91,6 +109,27 @@ TEST(ResourceScript, HoldsExactlyThePicturesIconAndManifest)
     EXPECT_TRUE(title.size() == 207042 || title.size() == 207040) << title.size();
     EXPECT_EQ(Le(title, 4, 4), 300u);
     EXPECT_EQ(Le(title, 8, 4), 230u);
+
+    std::vector<std::string> pictures(std::begin(faces), std::end(faces));
+    pictures.push_back("WEBSITE1");
+    for (const int percent : {125, 150, 175, 200})
+        for (const std::string& picture : pictures)
+        {
+            const std::string name = picture + "_" + std::to_string(percent);
+            SCOPED_TRACE(name);
+            ASSERT_EQ(byKey.count({RT_RCDATA, name}), 1u);
+            const std::string& d = byKey[{RT_RCDATA, name}].data;
+            std::string file = name + ".png";
+            for (char& c : file)
+                c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            EXPECT_EQ(d, ReadFileBytes(ResourcePath(file)));
+            ASSERT_GT(d.size(), 33u);
+            EXPECT_EQ(d.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+            EXPECT_EQ(d.substr(12, 4), "IHDR");
+            const bool title = picture == "WEBSITE1";
+            EXPECT_EQ(Be32(d, 16), Scaled(title ? 300 : 200, percent)) << "width";
+            EXPECT_EQ(Be32(d, 20), Scaled(title ? 230 : 40, percent)) << "height";
+        }
 
     ASSERT_EQ(byKey.count({RT_ICON, "1"}), 1u);
     const std::string& icon = byKey[{RT_ICON, "1"}].data;
@@ -136,4 +175,14 @@ TEST(ResourceScript, ManifestAsksForTheCallersRightsAndCommonControlsSix)
         at = found;
     }
     EXPECT_EQ(m.find("<dependency>"), m.rfind("<dependency>")) << "no runtime library is linked";
+
+    // Aware of each monitor's scale, so that Windows does not stretch the
+    // window: the current declaration, and the older one that Windows reads
+    // where it does not know the current one.
+    EXPECT_NE(m.find("<dpiAwareness xmlns=\"http://schemas.microsoft.com/SMI/2016/WindowsSettings\">"
+                     "PerMonitorV2, PerMonitor</dpiAwareness>"),
+              std::string::npos);
+    EXPECT_NE(m.find("<dpiAware xmlns=\"http://schemas.microsoft.com/SMI/2005/WindowsSettings\">"
+                     "true/pm</dpiAware>"),
+              std::string::npos);
 }

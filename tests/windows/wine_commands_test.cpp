@@ -80,6 +80,7 @@ TEST_P(WineMissingProgram, IsReportedInAnErrorBoxAndTheLauncherStillEndsWithCode
     ASSERT_NO_FATAL_FAILURE(Start());
     Click(std::string(c.button) == "play" ? k_play : k_setup, k_menuWidth, k_menuHeight);
     const std::string text = ReadErrorBox();
+    EXPECT_EQ(text.substr(0, text.find('\n')), "Quillbrae Error") << "the box is titled as on Linux";
     EXPECT_NE(text.find("Execution of command '" + Quoted(WindowsPath(program)) +
                         "' failed (error 2: File not found.)"),
               std::string::npos)

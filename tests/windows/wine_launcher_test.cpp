@@ -118,7 +118,7 @@ XSession* WineLauncherTest::s_x = nullptr;
 
 void WineLauncherTest::SetUpTestSuite()
 {
-    s_x = new XSession;
+    s_x = new XSession(BareServer(), k_wineScreenWidth, k_wineScreenHeight);
     MakePrefix(s_x->DisplayName());
 }
 
@@ -132,6 +132,22 @@ void WineLauncherTest::TearDown()
 {
     RunHostProgram(s_x->DisplayName(), {k_wineserver, "-k"}, 30);
     RunHostProgram(s_x->DisplayName(), {k_wineserver, "-w"}, 30);
+    if (m_dpi != 96)
+        SetScreenDpi(96);
+}
+
+// Wine reads the setting when its server starts: the prefix's server is ended
+// after the change, and the next program starts a new one.
+void WineLauncherTest::SetScreenDpi(int dpi)
+{
+    const bool done = RunHostProgram(s_x->DisplayName(),
+                                     {k_wine, "reg", "add", "HKCU\\Control Panel\\Desktop", "/v", "LogPixels", "/t",
+                                      "REG_DWORD", "/d", std::to_string(dpi), "/f"},
+                                     k_wineSeconds);
+    RunHostProgram(s_x->DisplayName(), {k_wineserver, "-k"}, 30);
+    RunHostProgram(s_x->DisplayName(), {k_wineserver, "-w"}, 30);
+    ASSERT_TRUE(done) << "reg add LogPixels " << dpi << " failed";
+    m_dpi = dpi;
 }
 
 void WineLauncherTest::Start(const std::map<std::string, std::string>& environment)
@@ -190,18 +206,47 @@ std::string WineLauncherTest::ReadErrorBox()
     return text;
 }
 
+// A picture drawn for the Windows program at a scale above 100 % (play1_150.png), read once.
+const Picture& ScaledFace(const std::string& stem, int state, int percent)
+{
+    static std::map<std::string, Picture> cache;
+    const std::string name = stem + std::to_string(state) + "_" + std::to_string(percent);
+    auto found = cache.find(name);
+    if (found == cache.end())
+        found = cache.emplace(name, ReadPng(ResourcePath(name + ".png"))).first;
+    return found->second;
+}
+
+// At 100 % as on Linux; at other scales a line one pixel wide, as Windows
+// draws it at every scale, and each picture drawn for the scale at its place.
 Picture WineLauncherTest::Expected(const std::map<std::string, int>& states) const
 {
     const Picture screen = Screen();
-    return ExpectedWindow(screen.At(0, 0), states);
+    if (m_dpi == 96)
+        return ExpectedWindow(screen.At(0, 0), states);
+    Picture window(Scaled(k_launcherWidth), Scaled(k_launcherHeight));
+    for (int y = 0; y < window.height; ++y)
+        for (int x = 0; x < window.width; ++x)
+            if (x == 0 || y == 0 || x == window.width - 1 || y == window.height - 1)
+                std::copy(screen.At(0, 0), screen.At(0, 0) + 3, window.At(x, y));
+    for (const Placed& button : k_menuButtons)
+    {
+        const auto state = states.find(button.stem);
+        const Rect r = ScaledPlace(button, k_menuWidth, k_menuHeight);
+        window.Paste(ScaledFace(button.stem, state == states.end() ? 1 : state->second, Percent()), r.x, r.y);
+    }
+    const Rect r = ScaledPlace(k_titlePicture, k_titleWidth, k_titleHeight);
+    window.Paste(ScaledFace(k_titlePicture.stem, 1, Percent()), r.x, r.y);
+    return window;
 }
 
 void WineLauncherTest::ExpectScreen(const std::map<std::string, int>& states, const std::string& what)
 {
     if (WaitUntil([&] { return Screen() == Expected(states); }, 10.0))
         return;
-    const std::string stem = std::string(QUILLBRAE_TEST_OUTPUT) + "/wine-" +
-                             ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::replace(name.begin(), name.end(), '/', '-'); // a parameterised test's
+    const std::string stem = std::string(QUILLBRAE_TEST_OUTPUT) + "/wine-" + name;
     WritePpm(stem + "-seen.ppm", Screen());
     WritePpm(stem + "-wanted.ppm", Expected(states));
     ADD_FAILURE() << "the window does not show " << what << "; see " << stem << "-*.ppm";

@@ -61,8 +61,17 @@ class WineLauncherTest : public ::testing::Test
 protected:
     static void SetUpTestSuite();
     static void TearDownTestSuite();
-    // Ends every Wine process of the prefix, so that the next test starts afresh.
+    // Ends every Wine process of the prefix, so that the next test starts
+    // afresh, at 96 DPI.
     void TearDown() override;
+
+    // Sets the screen's DPI that the prefix's programs see from their next
+    // start on (Windows' scale: 96 is 100 %, 144 is 150 %).
+    void SetScreenDpi(int dpi);
+    // A length of the window at 100 % at the screen's scale, rounded as
+    // Windows lays out the window.
+    int Scaled(int length) const { return (length * m_dpi + 48) / 96; }
+    int Percent() const { return m_dpi * 100 / 96; }
 
     // Starts the launcher in the installation, with these variables added to
     // its environment, and waits for its window to be painted; a fatal failure
@@ -79,13 +88,23 @@ protected:
     std::string ReadErrorBox();
 
     // Where the launcher must stand: centred in the work area.
-    Rect LauncherRect() const { return s_x->Centred(k_launcherWidth, k_launcherHeight); }
+    Rect LauncherRect() const { return s_x->Centred(Scaled(k_launcherWidth), Scaled(k_launcherHeight)); }
     Picture Screen() const { return s_x->Grab(LauncherRect()); }
     Picture Expected(const std::map<std::string, int>& states = {}) const;
     void ExpectScreen(const std::map<std::string, int>& states, const std::string& what);
 
     void PointAt(int x, int y) { s_x->MovePointer(LauncherRect().x + x, LauncherRect().y + y); }
-    void PointAtMiddleOf(const Placed& p, int width, int height) { PointAt(p.x + width / 2, p.y + height / 2); }
+    // Places and sizes at 100 %, in window coordinates: one pixel of line,
+    // then the place on the panel, which Windows scales.
+    Rect ScaledPlace(const Placed& p, int width, int height) const
+    {
+        return {1 + Scaled(p.x - 1), 1 + Scaled(p.y - 1), Scaled(width), Scaled(height)};
+    }
+    void PointAtMiddleOf(const Placed& p, int width, int height)
+    {
+        const Rect r = ScaledPlace(p, width, height);
+        PointAt(r.x + r.width / 2, r.y + r.height / 2);
+    }
     void PointAway() { s_x->MovePointer(5, 5); }
     void Click(const Placed& p, int width, int height);
     void Tab();
@@ -95,9 +114,13 @@ protected:
     WineInstallation m_install;
     std::unique_ptr<LauncherProcess> m_launcher;
     Window m_window = 0;
+    int m_dpi = 96;
 };
 
 const int k_menuWidth = 200, k_menuHeight = 40, k_titleWidth = 300, k_titleHeight = 230;
+
+// The screen of the tests under Wine: room for the window at 200 %.
+const int k_wineScreenWidth = 1920, k_wineScreenHeight = 1200;
 
 // Wine on a loaded machine: a generous limit for anything that waits on it.
 const double k_wineSeconds = 60.0;

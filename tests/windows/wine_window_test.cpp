@@ -90,6 +90,18 @@ TEST_F(WineWindow, HoldingTheSpaceBarShowsThePressedPictureOfTheFocusedButton)
     EXPECT_FALSE(WaitForExit(code, 1.0)) << "a space bar let go elsewhere clicked";
 }
 
+// What Narrator and NVDA read through MSAA: five push buttons (role 43,
+// ROLE_SYSTEM_PUSHBUTTON) by their words, while the window looks as ever.
+TEST_F(WineWindow, ScreenReadersFindFivePushButtonsNamedByTheirWords)
+{
+    ASSERT_NO_FATAL_FAILURE(Start());
+    int code = -1;
+    const std::string seen = RunToEnd({QUILLBRAE_ACCESSIBLE_NAMES, "60"}, k_wineSeconds + 10, &code);
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(seen, "Play\t43\nUser Guide\t43\nSetup\t43\nQuit\t43\nQuillbrae web site\t43\n");
+    ExpectScreen({}, "the launcher as started after the names were read");
+}
+
 // Both ways of closing the window end the program with exit code 0.
 class WineClosing : public WineLauncherTest, public ::testing::WithParamInterface<const char*>
 {
