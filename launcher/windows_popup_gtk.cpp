@@ -291,6 +291,12 @@ void StandAlone(GtkWindow* box)
 {
     gtk_window_set_type_hint(box, GDK_WINDOW_TYPE_HINT_NORMAL);
     gtk_window_set_position(box, GTK_WIN_POS_CENTER);
+    // GTK centres the box's own area; the manager then puts its frame round
+    // it with the frame's top left corner where the box's was, so the framed
+    // box would sit low by half its title bar (mutter, KWin, xfwm4, openbox
+    // and metacity alike). Centre gravity has the manager keep the middle
+    // instead: the box is centred with its frame, whatever the frame's size.
+    gtk_window_set_gravity(box, GDK_GRAVITY_CENTER);
     gtk_window_set_keep_above(box, TRUE);
     gtk_window_set_skip_taskbar_hint(box, FALSE);
     gtk_window_set_skip_pager_hint(box, FALSE);
