@@ -8,13 +8,15 @@ BUILD_PACKAGES="cmake g++ make pkg-config libwxgtk3.2-dev libgtk-3-dev libx11-de
 # countdown, strace, the tools that make and check the Debian package, and a
 # private session bus with the accessibility bus and Python's AT-SPI client for
 # the accessibility test.
-TEST_PACKAGES="googletest libgtest-dev libxtst-dev xvfb binutils-mingw-w64-i686 cpp faketime strace
+TEST_PACKAGES="googletest libgtest-dev libxtst-dev libxrandr-dev xvfb binutils-mingw-w64-i686 cpp faketime strace
     shared-mime-info dpkg-dev file desktop-file-utils dbus-x11 dbus-bin at-spi2-core python3-pyatspi"
 
-# The desktops the window tests run under: the window managers of GNOME, KDE,
-# Xfce, LXDE/LXQt and the older GNOME, each on a session bus of its own, and
-# the Wayland compositor with Xwayland.
-DESKTOP_PACKAGES="mutter kwin-x11 xfwm4 openbox metacity dbus-daemon weston xwayland"
+# The desktops the window tests run under: the window managers of GNOME, KDE
+# (with its own window decoration, as Plasma has it), Xfce, LXDE/LXQt and the
+# older GNOME, each on a session bus of its own, the Wayland compositor with
+# Xwayland, and Xorg's dummy driver for a screen of two monitors.
+DESKTOP_PACKAGES="mutter kwin-x11 kwin-style-breeze xfwm4 openbox metacity dbus-daemon weston xwayland
+    xserver-xorg-video-dummy"
 
 say() {
     printf '\n==> %s\n' "$*"
