@@ -10,7 +10,8 @@ class wxFrame;
 // quarter of a second into a held space bar without any pressed picture.
 //
 // This makes the frame act as on Windows: no window manager or GTK puts a
-// frame around it or changes its size, it carries the program's icon, the
+// frame around it or changes its size, it stands in the middle of the work
+// area of the monitor with the pointer, it carries the program's icon, the
 // line is drawn around a client area one pixel smaller on each side, the
 // frame's buttons lose every face, edge, padding, focus ring and hover effect
 // of the theme, and the space bar presses and clicks them as Windows does.

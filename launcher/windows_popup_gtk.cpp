@@ -10,6 +10,9 @@
 #ifdef GDK_WINDOWING_WAYLAND
 #include <gdk/gdkwayland.h>
 #endif
+#ifdef GDK_WINDOWING_X11
+#include <gdk/gdkx.h>
+#endif
 
 #include "program_icon.h"
 
@@ -196,6 +199,83 @@ void LeaveUndecorated(wxFrame* frame)
 }
 
 // ----------------------------------------------------------------------------
+// The place: the middle of the work area of the monitor with the pointer
+// ----------------------------------------------------------------------------
+
+// With two monitors or more the window comes up on the one with the pointer,
+// where the user has just started it. The window managers of GNOME, KDE, Xfce
+// and MATE put new windows there, and GTK centres its own boxes there, the
+// launcher's error box among them: the box after a failed Play comes up where
+// the launcher was. (Openbox puts windows that ask for no place on its first
+// monitor; the launcher asks.) Where GDK cannot tell where the pointer is, the
+// nearest monitor to the point it gives is taken.
+GdkMonitor* PointersMonitor(GdkDisplay* display)
+{
+    int x = 0, y = 0;
+    if (GdkDevice* pointer = gdk_seat_get_pointer(gdk_display_get_default_seat(display)))
+        gdk_device_get_position(pointer, NULL, &x, &y);
+    return gdk_display_get_monitor_at_point(display, x, y);
+}
+
+// The desktop's work area (_NET_WORKAREA of the current desktop): the screen
+// less the panels, in GDK's units. Empty where the window manager gives none.
+GdkRectangle DesktopWorkArea(GdkDisplay* display)
+{
+    GdkRectangle area = {0, 0, 0, 0};
+#ifdef GDK_WINDOWING_X11
+    if (!GDK_IS_X11_DISPLAY(display))
+        return area;
+    GdkScreen* screen = gdk_display_get_default_screen(display);
+    GdkWindow* root = gdk_screen_get_root_window(screen);
+    GdkAtom type;
+    gint format, length;
+    guchar* data = NULL;
+    // Four items a desktop; GDK hands 32-bit items over as longs.
+    if (gdk_property_get(root, gdk_atom_intern_static_string("_NET_WORKAREA"),
+                         gdk_atom_intern_static_string("CARDINAL"), gdk_x11_screen_get_current_desktop(screen) * 4,
+                         4 * 4, FALSE, &type, &format, &length, &data) &&
+        format == 32 && length == 4 * sizeof(long))
+    {
+        const long* values = reinterpret_cast<const long*>(data);
+        // In device pixels.
+        const int scale = gdk_window_get_scale_factor(root);
+        area = {int(values[0] / scale), int(values[1] / scale), int(values[2] / scale), int(values[3] / scale)};
+    }
+    g_free(data);
+#endif
+    return area;
+}
+
+// GDK leaves the panels out of the primary monitor only, unless the window
+// manager gives it a work area for each monitor (mutter does): elsewhere it
+// gives the whole monitor, and a panel that runs along every monitor would
+// push the window off the middle of what is left. There the desktop's work
+// area, cut to the monitor, stands in.
+GdkRectangle WorkArea(GdkMonitor* monitor)
+{
+    GdkRectangle whole, area;
+    gdk_monitor_get_geometry(monitor, &whole);
+    gdk_monitor_get_workarea(monitor, &area);
+    if (area.x == whole.x && area.y == whole.y && area.width == whole.width && area.height == whole.height)
+    {
+        const GdkRectangle desktop = DesktopWorkArea(gdk_monitor_get_display(monitor));
+        GdkRectangle cut;
+        if (gdk_rectangle_intersect(&whole, &desktop, &cut))
+            area = cut;
+    }
+    return area;
+}
+
+// Before the window is shown, so that it appears there. Wholly on one monitor:
+// it is never placed across the seam between two.
+void CentreOnPointersMonitor(wxFrame* frame)
+{
+    const GdkRectangle area = WorkArea(PointersMonitor(gtk_widget_get_display(frame->GetHandle())));
+    const wxSize size = frame->GetSize();
+    frame->Move(area.x + (area.width - size.x) / 2, area.y + (area.height - size.y) / 2);
+}
+
+// ----------------------------------------------------------------------------
 // The error box: never lost
 // ----------------------------------------------------------------------------
 
@@ -225,6 +305,12 @@ void StandAlone(GtkWindow* box)
 {
     gtk_window_set_type_hint(box, GDK_WINDOW_TYPE_HINT_NORMAL);
     gtk_window_set_position(box, GTK_WIN_POS_CENTER);
+    // GTK centres the box's own area; the manager then puts its frame round
+    // it with the frame's top left corner where the box's was, so the framed
+    // box would sit low by half its title bar (mutter, KWin, xfwm4, openbox
+    // and metacity alike). Centre gravity has the manager keep the middle
+    // instead: the box is centred with its frame, whatever the frame's size.
+    gtk_window_set_gravity(box, GDK_GRAVITY_CENTER);
     gtk_window_set_keep_above(box, TRUE);
     gtk_window_set_skip_taskbar_hint(box, FALSE);
     gtk_window_set_skip_pager_hint(box, FALSE);
@@ -262,6 +348,7 @@ void ActLikeWindowsPopup(wxFrame* frame)
     // The program's icon, which Windows takes from the program file.
     frame->SetIcon(LoadProgramIcon());
     WatchForErrorBoxes(frame->GetTitle());
+    CentreOnPointersMonitor(frame);
     GtkWidget* window = frame->GetHandle();
     gtk_style_context_add_class(gtk_widget_get_style_context(window), k_styleClass);
     // The window's own background shows in this one-pixel ring around its content.

@@ -8,18 +8,18 @@ BUILD_PACKAGES="cmake g++ make pkg-config libwxgtk3.2-dev libgtk-3-dev libx11-de
 # countdown, strace, the tools that make and check the Debian package, libpng
 # to read the Windows program's pictures, and a private session bus with the
 # accessibility bus and Python's AT-SPI client for the accessibility test.
-TEST_PACKAGES="googletest libgtest-dev libxtst-dev xvfb binutils-mingw-w64-i686 cpp faketime strace
+TEST_PACKAGES="googletest libgtest-dev libxtst-dev libxrandr-dev xvfb binutils-mingw-w64-i686 cpp faketime strace
     shared-mime-info dpkg-dev file desktop-file-utils dbus-x11 dbus-bin at-spi2-core python3-pyatspi
     libpng-dev"
 
-# The desktops the window tests run under: the window managers of GNOME, KDE,
-# Xfce, LXDE/LXQt and the older GNOME, each on a session bus of its own; and
-# the Wayland compositors of GNOME (mutter), KDE (kwin-wayland, with the Breeze
-# decoration every Plasma desktop has) and sway, and weston, with Xwayland.
-# gdbus asks KWin about its windows, swaymsg and python3 read sway's, and
-# Xrandr's library lists Xwayland's monitors.
-DESKTOP_PACKAGES="mutter kwin-x11 xfwm4 openbox metacity dbus-daemon weston xwayland
-    kwin-wayland kwin-style-breeze sway libglib2.0-bin python3 libxrandr-dev"
+# The desktops the window tests run under: the window managers of GNOME, KDE
+# (with its own window decoration, as Plasma has it), Xfce, LXDE/LXQt and the
+# older GNOME, each on a session bus of its own, and Xorg's dummy driver for a
+# screen of two monitors; and the Wayland compositors of GNOME (mutter), KDE
+# (kwin-wayland, with the same decoration) and sway, and weston, with
+# Xwayland. gdbus asks KWin about its windows, swaymsg and python3 read sway's.
+DESKTOP_PACKAGES="mutter kwin-x11 kwin-style-breeze xfwm4 openbox metacity dbus-daemon weston xwayland
+    xserver-xorg-video-dummy kwin-wayland sway libglib2.0-bin python3"
 
 say() {
     printf '\n==> %s\n' "$*"

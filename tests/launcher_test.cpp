@@ -8,13 +8,14 @@ XSession* LauncherTest::s_x = nullptr;
 int LauncherTest::s_scale = 1;
 std::map<std::string, std::unique_ptr<XSession>> LauncherTest::s_sessions;
 
-void LauncherTest::UseDesktop(const Desktop& desktop, int scale)
+void LauncherTest::UseDesktop(const Desktop& desktop, int scale, Monitors monitors)
 {
-    std::unique_ptr<XSession>& session = s_sessions[desktop.name + " at " + std::to_string(scale)];
+    std::unique_ptr<XSession>& session =
+        s_sessions[desktop.name + " at " + std::to_string(scale) + (monitors == Monitors::Two ? " on two" : "")];
     if (!session)
     {
         const TestScreen& screen = TestScreenAt(scale);
-        session = std::make_unique<XSession>(desktop, screen.width, screen.height);
+        session = std::make_unique<XSession>(desktop, screen.width, screen.height, monitors);
     }
     s_x = session.get();
     s_scale = scale;
@@ -32,6 +33,7 @@ void LauncherTest::Launch(const std::string& folder, const std::vector<std::stri
     if (s_x == nullptr)
         UseDesktop(BareServer());
     PointAway();
+    m_area = s_x->WorkAreaAt(m_startX, StartY());
     std::map<std::string, std::string> env = m_install.Environment();
     env["GDK_SCALE"] = std::to_string(s_scale);
     for (const auto& [name, value] : environment)
@@ -84,7 +86,16 @@ void LauncherTest::ExpectUnchanged(const std::string& what)
 
 void LauncherTest::Click(const Placed& p, int width, int height)
 {
-    PointAtMiddleOf(p, width, height);
+    ASSERT_TRUE(PointAtMiddleOf(p, width, height)) << "the pointer did not get to " << p.stem;
+    // A menu button shows that the pointer is over it; only then the click.
+    if (std::string(p.stem) != k_titlePicture.stem)
+    {
+        const Rect r = LauncherRect();
+        const Picture& hover = Face(p.stem, 2, s_scale);
+        ASSERT_TRUE(WaitUntil([&] {
+            return s_x->Grab({r.x + p.x * s_scale, r.y + p.y * s_scale, hover.width, hover.height}) == hover;
+        }, 10.0)) << p.stem << " shows no hover picture under the pointer";
+    }
     s_x->PressButton();
     s_x->ReleaseButton();
 }

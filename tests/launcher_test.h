@@ -20,7 +20,7 @@ protected:
 
     // The session the next launcher starts in, and its screen scale
     // (GDK_SCALE), on a test screen of the size for that scale; call before Start.
-    static void UseDesktop(const Desktop& desktop, int scale = 1);
+    static void UseDesktop(const Desktop& desktop, int scale = 1, Monitors monitors = Monitors::One);
 
     // Starts a launcher and waits for its window to be painted; a fatal
     // failure if it is not, so call it inside ASSERT_NO_FATAL_FAILURE.
@@ -29,8 +29,13 @@ protected:
     // The same from another working directory.
     void StartIn(const std::string& folder, const std::map<std::string, std::string>& environment = {});
 
-    // Where the launcher must stand, in device pixels: centred in the work area.
-    Rect LauncherRect() const { return s_x->Centred(k_launcherWidth * s_scale, k_launcherHeight * s_scale); }
+    // Where the launcher must stand, in device pixels: centred in the work area
+    // of the monitor the pointer was on when it started.
+    Rect LauncherRect() const
+    {
+        const int width = k_launcherWidth * s_scale, height = k_launcherHeight * s_scale;
+        return {m_area.x + (m_area.width - width) / 2, m_area.y + (m_area.height - height) / 2, width, height};
+    }
     Picture Screen() const { return s_x->Grab(LauncherRect()); }
     Picture Expected(const std::map<std::string, int>& states) const;
 
@@ -41,9 +46,18 @@ protected:
     void ExpectUnchanged(const std::string& what);
 
     // At window coordinates at 100 %, which the scale multiplies.
-    void PointAt(int x, int y) { s_x->MovePointer(LauncherRect().x + x * s_scale, LauncherRect().y + y * s_scale); }
-    void PointAtMiddleOf(const Placed& p, int width, int height) { PointAt(p.x + width / 2, p.y + height / 2); }
-    void PointAway() { s_x->MovePointer(5, s_x->Height() - 5); }
+    bool PointAt(int x, int y)
+    {
+        return s_x->MovePointer(LauncherRect().x + x * s_scale, LauncherRect().y + y * s_scale);
+    }
+    bool PointAtMiddleOf(const Placed& p, int width, int height) { return PointAt(p.x + width / 2, p.y + height / 2); }
+    // Where the pointer is put before each start: off the window's place, on
+    // the first monitor unless the test says otherwise.
+    int m_startX = 5, m_startY = -5; // from the bottom if negative
+    int StartY() const { return m_startY < 0 ? s_x->Height() + m_startY : m_startY; }
+    void PointAway() { s_x->MovePointer(m_startX, StartY()); }
+    // Points at it, waits until the pointer is seen there, then clicks; a
+    // fatal failure if it never is.
     void Click(const Placed& p, int width, int height);
     void Tab();
 
@@ -60,6 +74,7 @@ protected:
     ScratchInstallation m_install;
     std::unique_ptr<LauncherProcess> m_launcher;
     Window m_window = 0;
+    Rect m_area; // the work area the launcher started in
 
 private:
     void Launch(const std::string& folder, const std::vector<std::string>& arguments,

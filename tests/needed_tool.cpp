@@ -16,6 +16,8 @@ const std::map<std::string, std::string>& Packages()
 {
     static const std::map<std::string, std::string> packages = {
         {"Xvfb", "xvfb"},
+        {"Xorg", "xserver-xorg-core"},
+        {"/usr/lib/xorg/modules/drivers/dummy_drv.so", "xserver-xorg-video-dummy"},
         {"dbus-run-session", "dbus-daemon"},
         {"dbus-launch", "dbus-x11"},
         {"/usr/libexec/at-spi-bus-launcher", "at-spi2-core"},

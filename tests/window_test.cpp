@@ -189,6 +189,21 @@ TEST_P(LauncherWindow, MenuButtonsShowHoverPictureUnderThePointerAndPressedPictu
     EXPECT_EQ(m_install.Records(ScratchInstallation::k_setup).size(), 1u);
 }
 
+// The pointer leaving the window for the desktop takes the hover picture with
+// it: straight out over the window's edge from the middle of each button.
+TEST_P(LauncherWindow, NoButtonStaysLitOnceThePointerHasLeftForTheDesktop)
+{
+    ASSERT_NO_FATAL_FAILURE(Start());
+    for (const Placed& button : k_menuButtons)
+    {
+        SCOPED_TRACE(button.stem);
+        PointAtMiddleOf(button, k_menuWidth, k_menuHeight);
+        ExpectScreen({{button.stem, 2}}, "the hover picture under the pointer");
+        ASSERT_TRUE(PointAt(-40, button.y + k_menuHeight / 2)) << "the pointer did not get out of the window";
+        ExpectScreen({}, "the normal picture once the pointer is on the desktop");
+    }
+}
+
 TEST_P(LauncherWindow, TitlePictureNeverChanges)
 {
     ASSERT_NO_FATAL_FAILURE(Start());
@@ -213,7 +228,7 @@ TEST_P(LauncherWindow, ClickOnTheBackgroundDoesNothing)
                  {530, 125, "right of the title"}, {300, 245, "below the title"}};
     for (const auto& spot : spots)
     {
-        PointAt(spot.x, spot.y);
+        ASSERT_TRUE(PointAt(spot.x, spot.y)) << "the pointer did not get to " << spot.where;
         s_x->PressButton();
         s_x->ReleaseButton();
         ExpectUnchanged(std::string("a click on ") + spot.where);
@@ -268,15 +283,27 @@ TEST_P(LauncherWindow, AFailedPlayLeavesAnErrorBoxThatCannotBeLost)
     ExpectListed(box);
     EXPECT_TRUE(Has(s_x->AtomNames(box, "_NET_WM_STATE"), "_NET_WM_STATE_ABOVE")) << "kept on top";
 
-    // Where the window manager has put it, once it has.
+    // Where the window manager has put it, once it has: the box in its frame,
+    // as the user sees it, in the middle of the work area.
+    // Openbox reads the box's centre gravity its own way: the framed box sits
+    // about its title bar's height (20 px) below the middle, where the other
+    // managers centre it to the pixel. There it is held to the looser
+    // centring of the box alone that every manager met before.
     const Rect area = s_x->WorkArea();
+    const bool openbox = GetParam().desktop.name == "openbox";
+    const int slack = openbox ? 80 : 2; // twice the pixels it may be off by
     auto centred = [&] {
-        const Rect r = s_x->Geometry(box);
-        return std::abs(r.x + r.width / 2 - (area.x + area.width / 2)) <= 40 &&
-               std::abs(r.y + r.height / 2 - (area.y + area.height / 2)) <= 40;
+        const Rect r = openbox ? s_x->Geometry(box) : s_x->Framed(box);
+        return std::abs(2 * r.x + r.width - (2 * area.x + area.width)) <= slack &&
+               std::abs(2 * r.y + r.height - (2 * area.y + area.height)) <= slack;
     };
-    EXPECT_TRUE(WaitUntil(centred, 10.0)) << "not centred in the work area but at " << s_x->Geometry(box).x << ", "
-                                          << s_x->Geometry(box).y;
+    if (!WaitUntil(centred, 10.0))
+    {
+        const Rect framed = s_x->Framed(box), inner = s_x->Geometry(box);
+        ADD_FAILURE() << "not centred in the work area with its frame but at " << framed.x << ", " << framed.y
+                      << ", " << framed.width << " x " << framed.height << " (the box alone " << inner.x << ", "
+                      << inner.y << ", " << inner.width << " x " << inner.height << ")";
+    }
 
     if (s_x->HasWindowManager())
     {
@@ -284,7 +311,7 @@ TEST_P(LauncherWindow, AFailedPlayLeavesAnErrorBoxThatCannotBeLost)
         // A click on another window does not bury it.
         const Window other = s_x->OpenWindow(area);
         ASSERT_TRUE(WaitUntil([&] { return Managed(other); }, 30.0)) << "the other window is not managed";
-        s_x->MovePointer(area.x + 20, area.y + area.height - 20);
+        ASSERT_TRUE(s_x->MovePointer(area.x + 20, area.y + area.height - 20));
         s_x->PressButton();
         s_x->ReleaseButton();
         // Managers differ in what the click does (mutter keeps the focus on
@@ -305,6 +332,44 @@ TEST_P(LauncherWindow, AFailedPlayLeavesAnErrorBoxThatCannotBeLost)
 }
 
 INSTANTIATE_TEST_SUITE_P(Desktops, LauncherWindow, ::testing::ValuesIn(WindowScreens()), ScreenName);
+
+// Two monitors side by side, the primary one on the right: the launcher comes
+// up wholly on the monitor with the pointer, in the middle of its work area,
+// on a bare server and under window managers with a panel along the top of both.
+class LauncherOnTwoMonitors : public LauncherTest, public ::testing::WithParamInterface<Desktop>
+{
+protected:
+    void SetUp() override { UseDesktop(GetParam(), 1, Monitors::Two); }
+};
+
+TEST_P(LauncherOnTwoMonitors, ComesUpCentredOnTheWorkAreaOfTheMonitorWithThePointer)
+{
+    const std::vector<Rect> monitors = s_x->MonitorRects();
+    ASSERT_EQ(monitors.size(), 2u) << "the server does not show two monitors";
+    for (const Rect& monitor : monitors)
+    {
+        SCOPED_TRACE("the pointer on the monitor at " + std::to_string(monitor.x));
+        m_startX = monitor.x + monitor.width - 10;
+        m_startY = monitor.y + monitor.height - 10;
+        ASSERT_NO_FATAL_FAILURE(Start()); // it is seen pixel for pixel where it must be
+        const Rect r = s_x->Geometry(m_window);
+        const Rect wanted = LauncherRect();
+        EXPECT_EQ(r.x, wanted.x);
+        EXPECT_EQ(r.y, wanted.y);
+        EXPECT_GE(r.x, monitor.x);
+        EXPECT_LE(r.x + r.width, monitor.x + monitor.width) << "across the seam";
+        Click(k_menuButtons[3], k_menuWidth, k_menuHeight);
+        int code = -1;
+        ASSERT_TRUE(m_launcher->WaitForExit(code, 30.0)) << "Quit did not end it";
+        EXPECT_EQ(code, 0);
+    }
+}
+
+// The window managers that keep a work area for each monitor (mutter) and one
+// for the whole desktop (xfwm4).
+INSTANTIATE_TEST_SUITE_P(Desktops, LauncherOnTwoMonitors,
+                         ::testing::Values(BareServer(), Desktops()[1], Desktops()[3]),
+                         [](const ::testing::TestParamInfo<Desktop>& info) { return info.param.name; });
 
 class LauncherArguments : public LauncherTest, public ::testing::WithParamInterface<std::vector<std::string>>
 {

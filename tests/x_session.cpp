@@ -1,7 +1,7 @@
 #include "x_session.h"
 
-#include "needed_tool.h"
-
+#include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstring>
 #include <stdexcept>
@@ -10,18 +10,30 @@
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <filesystem>
+#include <fstream>
+
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "needed_tool.h"
+
+std::vector<std::array<int, 4>> RandRMonitors(Display* display); // randr_monitors.cpp
+
 namespace
 {
 
-// Starts Xvfb and reads the display number it picked from -displayfd.
-pid_t StartServer(int width, int height, std::string& name)
+// The Xorg driver that gives a screen of two monitors without any hardware.
+const char* const k_dummyDriver = "/usr/lib/xorg/modules/drivers/dummy_drv.so";
+
+// Starts the server and reads the display number it picked from -displayfd.
+pid_t StartServer(const std::vector<std::string>& command, std::string& name)
 {
-    RequireTool("Xvfb");
+    RequireTool(command.front());
+    if (command.front() == "Xorg")
+        RequireTool(k_dummyDriver);
     int fds[2];
     if (pipe(fds) != 0)
         throw std::runtime_error("pipe failed");
@@ -33,9 +45,13 @@ pid_t StartServer(int width, int height, std::string& name)
         dup2(devnull, 1);
         dup2(devnull, 2);
         const std::string fd = std::to_string(fds[1]);
-        const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
-        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(),
-               "-nolisten", "tcp", "-noreset", static_cast<char*>(nullptr));
+        std::vector<char*> argv;
+        for (const std::string& word : command)
+            argv.push_back(const_cast<char*>(word.c_str()));
+        argv.push_back(const_cast<char*>("-displayfd"));
+        argv.push_back(const_cast<char*>(fd.c_str()));
+        argv.push_back(nullptr);
+        execvp(argv[0], argv.data());
         _exit(127);
     }
     close(fds[1]);
@@ -45,9 +61,66 @@ pid_t StartServer(int width, int height, std::string& name)
         number += c;
     close(fds[0]);
     if (number.empty())
-        throw std::runtime_error("Xvfb did not start (is the xvfb package installed?)");
+        throw std::runtime_error(command.front() + " did not start");
     name = ":" + number;
     return pid;
+}
+
+std::vector<std::string> XvfbCommand(int width, int height)
+{
+    const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
+    return {"Xvfb", "-screen", "0", screen, "-nolisten", "tcp", "-noreset"};
+}
+
+// Two outputs of the dummy driver, each given its monitor, the right one
+// enabled although the driver calls it unplugged, and made the primary one.
+const char* const k_twoMonitorsConfig = R"(Section "ServerFlags"
+  Option "AutoAddDevices" "false"
+  Option "AutoAddGPU" "false"
+EndSection
+Section "Device"
+  Identifier "card"
+  Driver "dummy"
+  VideoRam 65536
+  Option "Monitor-DUMMY0" "left"
+  Option "Monitor-DUMMY1" "right"
+EndSection
+Section "Monitor"
+  Identifier "left"
+  HorizSync 5.0 - 1000.0
+  VertRefresh 5.0 - 200.0
+  Modeline "1280x800" 83.50 1280 1352 1480 1680 800 803 809 831 -hsync +vsync
+  Option "PreferredMode" "1280x800"
+EndSection
+Section "Monitor"
+  Identifier "right"
+  HorizSync 5.0 - 1000.0
+  VertRefresh 5.0 - 200.0
+  Modeline "1024x768" 63.50 1024 1072 1176 1328 768 771 775 798 -hsync +vsync
+  Option "PreferredMode" "1024x768"
+  Option "RightOf" "left"
+  Option "Enable" "true"
+  Option "Primary" "true"
+EndSection
+Section "Screen"
+  Identifier "screen"
+  Device "card"
+  Monitor "left"
+  DefaultDepth 24
+  SubSection "Display"
+    Depth 24
+    Virtual 2304 800
+  EndSubSection
+EndSection
+)";
+
+// The configuration and the log (which Xorg moves aside if it exists) go into
+// a scratch folder; no input devices: the tests' input is XTest's.
+std::vector<std::string> XorgCommand(const std::string& scratch)
+{
+    std::ofstream(scratch + "/xorg.conf") << k_twoMonitorsConfig;
+    return {"Xorg", "-config", scratch + "/xorg.conf", "-logfile", scratch + "/xorg.log", "-noreset",
+            "-nolisten", "tcp", "-novtswitch", "-sharevts"};
 }
 
 // Windows come and go while the tests look at them (an error box closing,
@@ -161,10 +234,22 @@ const std::vector<Desktop>& Desktops()
     return desktops;
 }
 
-XSession::XSession(const Desktop& desktop, int width, int height) : m_width(width), m_height(height)
+XSession::XSession(const Desktop& desktop, int width, int height, Monitors monitors)
+    : m_width(width), m_height(height)
 {
     XSetErrorHandler(IgnoreXErrors);
-    m_server = StartServer(width, height, m_name);
+    if (monitors == Monitors::Two)
+    {
+        char scratch[] = "/tmp/quillbrae-xorg-XXXXXX";
+        if (mkdtemp(scratch) == nullptr)
+            throw std::runtime_error("mkdtemp failed");
+        m_scratch = scratch;
+        m_width = 2304;
+        m_height = 800;
+        m_server = StartServer(XorgCommand(m_scratch), m_name);
+    }
+    else
+        m_server = StartServer(XvfbCommand(width, height), m_name);
     m_display = XOpenDisplay(m_name.c_str());
     if (m_display == nullptr)
         throw std::runtime_error("cannot connect to " + m_name);
@@ -189,6 +274,8 @@ XSession::~XSession()
         kill(m_server, SIGTERM);
         waitpid(m_server, nullptr, 0);
     }
+    if (!m_scratch.empty())
+        std::filesystem::remove_all(m_scratch);
 }
 
 // In a process group of its own with its session bus, so that both go together.
@@ -248,6 +335,28 @@ Rect XSession::WorkArea()
         return {0, 0, m_width, m_height};
     return {static_cast<int>(area[0]), static_cast<int>(area[1]), static_cast<int>(area[2]),
             static_cast<int>(area[3])};
+}
+
+std::vector<Rect> XSession::MonitorRects()
+{
+    std::vector<Rect> rects;
+    for (const std::array<int, 4>& m : RandRMonitors(m_display))
+        rects.push_back({m[0], m[1], m[2], m[3]});
+    return rects;
+}
+
+Rect XSession::WorkAreaAt(int x, int y)
+{
+    const Rect area = WorkArea();
+    for (const Rect& m : MonitorRects())
+        if (x >= m.x && x < m.x + m.width && y >= m.y && y < m.y + m.height)
+        {
+            const int left = std::max(m.x, area.x), top = std::max(m.y, area.y);
+            const int right = std::min(m.x + m.width, area.x + area.width);
+            const int bottom = std::min(m.y + m.height, area.y + area.height);
+            return {left, top, right - left, bottom - top};
+        }
+    return area;
 }
 
 Rect XSession::Centred(int width, int height)
@@ -351,6 +460,20 @@ Rect XSession::Geometry(Window window)
     return r;
 }
 
+Rect XSession::Framed(Window window)
+{
+    Rect r = Geometry(window);
+    const std::vector<long> extents = Cardinals(window, "_NET_FRAME_EXTENTS");
+    if (extents.size() == 4)
+    {
+        r.x -= static_cast<int>(extents[0]);
+        r.y -= static_cast<int>(extents[2]);
+        r.width += static_cast<int>(extents[0] + extents[1]);
+        r.height += static_cast<int>(extents[2] + extents[3]);
+    }
+    return r;
+}
+
 std::string XSession::Title(Window window)
 {
     char* name = nullptr;
@@ -390,10 +513,20 @@ void XSession::Flush()
     XSync(m_display, False);
 }
 
-void XSession::MovePointer(int x, int y)
+bool XSession::MovePointer(int x, int y)
 {
     XTestFakeMotionEvent(m_display, DefaultScreen(m_display), x, y, CurrentTime);
     Flush();
+    return WaitUntil(
+        [&] {
+            Window root, child;
+            int rootX = -1, rootY = -1, windowX, windowY;
+            unsigned int mask;
+            XQueryPointer(m_display, DefaultRootWindow(m_display), &root, &child, &rootX, &rootY, &windowX,
+                          &windowY, &mask);
+            return rootX == x && rootY == y;
+        },
+        10.0);
 }
 
 void XSession::PressButton()

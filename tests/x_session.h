@@ -38,10 +38,22 @@ const Desktop& BareServer();
 // MATE's forerunner, for tests to run under each.
 const std::vector<Desktop>& Desktops();
 
-// A private X server (Xvfb, 1024 x 768 at 24 bits unless told another size, on
-// a free display number), the desktop's window manager on it, and a client
+// The monitors of a test screen: one, or two side by side as a desk has them,
+// a 1280 x 800 on the left and a smaller 1024 x 768, the primary one, on its
+// right (the top edges in line), so that neither the first monitor nor the
+// whole screen is the primary monitor.
+enum class Monitors
+{
+    One,
+    Two
+};
+
+// A private X server, the desktop's window manager on it, and a client
 // connection that looks at the screen and gives real input through the XTest
-// extension.
+// extension. One monitor: Xvfb, 1024 x 768 at 24 bits unless told another
+// size. Two: Xorg with its dummy driver, whose outputs GDK sees as monitors
+// through RandR as it sees a real desktop's (Xvfb has one output whatever its
+// RandR monitors say, and GDK reads no Xinerama). Each on a free display number.
 class XSession
 {
 public:
@@ -50,7 +62,7 @@ public:
     static const int k_panelHeight = 32;
 
     explicit XSession(const Desktop& desktop = BareServer(), int width = k_screenWidth,
-                      int height = k_screenHeight);
+                      int height = k_screenHeight, Monitors monitors = Monitors::One);
     ~XSession();
     XSession(const XSession&) = delete;
     XSession& operator=(const XSession&) = delete;
@@ -63,6 +75,10 @@ public:
     // The screen less the panel, as the window manager says (_NET_WORKAREA);
     // the whole screen on a bare server.
     Rect WorkArea();
+    // The monitors as RandR gives them, and the work area of the one at a point:
+    // the desktop's work area cut to that monitor.
+    std::vector<Rect> MonitorRects();
+    Rect WorkAreaAt(int x, int y);
     // Where a window of this size stands centred in the work area.
     Rect Centred(int width, int height);
 
@@ -70,6 +86,9 @@ public:
     // program's own windows, inside the manager's frames if it gives any.
     std::vector<Window> ViewableWindowsOf(pid_t pid);
     Rect Geometry(Window window);
+    // The window with the frame the manager put round it (_NET_FRAME_EXTENTS),
+    // as the user sees it; the window alone where it has none.
+    Rect Framed(Window window);
     std::string Title(Window window);
     // WM_CLASS: instance, then class.
     std::vector<std::string> Class(Window window);
@@ -85,7 +104,9 @@ public:
     void CloseWindow(Window window);
     Picture Grab(const Rect& area);
 
-    void MovePointer(int x, int y);
+    // Returns once the server has the pointer there, so that a click that
+    // follows lands there; false if it never gets there.
+    bool MovePointer(int x, int y);
     void PressButton();
     void ReleaseButton();
     void KeyDown(KeySym key);
@@ -100,6 +121,7 @@ private:
     void OpenPanel();
 
     int m_width, m_height;
+    std::string m_scratch; // the Xorg server's configuration and log
     pid_t m_server = -1;
     pid_t m_manager = -1;
     std::string m_name;

@@ -255,6 +255,15 @@ void WineLauncherTest::ExpectScreen(const std::map<std::string, int>& states, co
 void WineLauncherTest::Click(const Placed& p, int width, int height)
 {
     PointAtMiddleOf(p, width, height);
+    // A menu button shows that the pointer is over it; only then the click.
+    if (std::string(p.stem) != k_titlePicture.stem)
+    {
+        const Rect r = LauncherRect();
+        const Picture& hover = Face(p.stem, 2);
+        ASSERT_TRUE(WaitUntil([&] { return s_x->Grab({r.x + p.x, r.y + p.y, hover.width, hover.height}) == hover; },
+                              10.0))
+            << p.stem << " shows no hover picture under the pointer";
+    }
     s_x->PressButton();
     s_x->ReleaseButton();
 }

@@ -58,6 +58,7 @@ TEST_F(WineWindow, MenuButtonsShowHoverPictureUnderThePointerAndPressedPictureWh
         for (const bool offTheWindow : {false, true})
         {
             PointAtMiddleOf(button, k_menuWidth, k_menuHeight);
+            ExpectScreen({{button.stem, 2}}, "the hover picture under the pointer before the press");
             s_x->PressButton();
             ExpectScreen({{button.stem, 3}}, "the pressed picture while the mouse button is held");
             DragFrom(button, offTheWindow ? -30 : k_awayX, k_awayY);
