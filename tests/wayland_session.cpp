@@ -227,6 +227,22 @@ std::string WaylandSession::ReadyFile(const std::string& name, double seconds) c
     return text;
 }
 
+// The X display of the compositor's Xwayland, from the line of its log that
+// names it, as soon as it is there.
+std::string WaylandSession::XwaylandDisplayFromLog(const std::regex& line) const
+{
+    std::smatch match;
+    std::string log;
+    if (!WaitUntil(
+            [&] {
+                log = ReadIfThere(Log());
+                return std::regex_search(log, match, line);
+            },
+            k_startSeconds))
+        throw std::runtime_error(std::string(CompositorName(m_compositor)) + " started no Xwayland: " + log);
+    return match[1].str();
+}
+
 // In a process group of its own, so that it goes with all it started.
 void WaylandSession::Spawn(const std::vector<std::string>& command,
                            const std::map<std::string, std::string>& environment)
@@ -274,17 +290,7 @@ void WaylandSession::StartMutter(int monitors)
           {{"MUTTER_DEBUG", "stack"},
            {"MUTTER_DEBUG_NUM_DUMMY_MONITORS", std::to_string(monitors)},
            {"MUTTER_DEBUG_DUMMY_MODE_SPECS", modes}});
-    static const std::regex listening("Using public X11 display (:[0-9]+)");
-    std::smatch match;
-    std::string log;
-    if (!WaitUntil(
-            [&] {
-                log = ReadIfThere(Log());
-                return std::regex_search(log, match, listening);
-            },
-            k_startSeconds))
-        throw std::runtime_error("mutter started no Xwayland: " + log);
-    m_xwayland = match[1].str();
+    m_xwayland = XwaylandDisplayFromLog(std::regex("Using public X11 display (:[0-9]+)"));
     for (const fs::directory_entry& entry : fs::directory_iterator(m_runtime.Path()))
         if (entry.path().filename().string().rfind(".mutter-Xwaylandauth.", 0) == 0)
             m_xauthority = entry.path().string();
@@ -390,17 +396,7 @@ void WaylandSession::StartWeston()
            "--height=" + std::to_string(k_westonHeight), std::string("--socket=") + k_socket,
            "--config=" + config, "--xwayland"},
           {});
-    static const std::regex listening("xserver listening on display (:[0-9]+)");
-    std::smatch match;
-    std::string log;
-    if (!WaitUntil(
-            [&] {
-                log = ReadIfThere(Log());
-                return std::regex_search(log, match, listening);
-            },
-            k_startSeconds))
-        throw std::runtime_error("weston started no Xwayland: " + log);
-    m_xwayland = match[1].str();
+    m_xwayland = XwaylandDisplayFromLog(std::regex("xserver listening on display (:[0-9]+)"));
 }
 
 std::unique_ptr<LauncherProcess> WaylandSession::StartLauncher(bool native)

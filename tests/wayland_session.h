@@ -3,6 +3,7 @@
 
 #include <map>
 #include <memory>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -68,6 +69,7 @@ private:
     std::string Log() const;
     std::string RuntimeFile(const std::string& name) const;
     std::string ReadyFile(const std::string& name, double seconds) const;
+    std::string XwaylandDisplayFromLog(const std::regex& line) const;
     void Spawn(const std::vector<std::string>& command, const std::map<std::string, std::string>& environment);
     void StartMutter(int monitors);
     void StartKwin();
