@@ -5,10 +5,10 @@ BUILD_PACKAGES="cmake g++ make pkg-config libwxgtk3.2-dev libgtk-3-dev libx11-de
 
 # What the tests and the benchmark need besides: GoogleTest, a virtual X server
 # and XTest, windres for the Windows resource script, libfaketime for the
-# countdown, strace, the tools that make and check the Debian package, and a
+# countdown, strace, valgrind (the benchmark's instruction count), the tools that make and check the Debian package, and a
 # private session bus with the accessibility bus and Python's AT-SPI client for
 # the accessibility test.
-TEST_PACKAGES="googletest libgtest-dev libxtst-dev xvfb binutils-mingw-w64-i686 cpp faketime strace
+TEST_PACKAGES="googletest libgtest-dev libxtst-dev xvfb binutils-mingw-w64-i686 cpp faketime strace valgrind
     shared-mime-info dpkg-dev file desktop-file-utils dbus-x11 dbus-bin at-spi2-core python3-pyatspi"
 
 # The desktops the window tests run under: the window managers of GNOME, KDE,
