@@ -8,7 +8,9 @@
 // screen), then from a close request until its process has ended; wait4
 // gives the exit code and the peak resident memory. The rounds run at a
 // screen scale of 100 %, then again at 200 % (GDK_SCALE=2) on a 2560 x 1600
-// screen. Then the launcher is left
+// screen. At 100 % both are also run under valgrind's callgrind, which counts
+// the instructions each executes from its start to its exit: a figure that
+// this machine's load does not move. Then the launcher is left
 // alone for 30 s, and again with a Setup countdown running, while its CPU time
 // and wake-ups are read from /proc. Last, it is started under strace to see
 // whether it opens anything below its working directory before a click.
@@ -111,9 +113,9 @@ bool Painted(XSession& x, int scale)
 
 // Waits for the program's window and its first paint, looking every
 // millisecond; 0 if none came.
-Window WaitForPaintedWindow(XSession& x, pid_t pid, int scale = 1)
+Window WaitForPaintedWindow(XSession& x, pid_t pid, int scale = 1, int seconds = 20)
 {
-    const Clock::time_point deadline = Clock::now() + std::chrono::seconds(20);
+    const Clock::time_point deadline = Clock::now() + std::chrono::seconds(seconds);
     Window window = 0;
     while (window == 0 && Clock::now() < deadline)
     {
@@ -177,6 +179,10 @@ void CompareStartUps(XSession& x, const std::string& launcher, const std::string
 {
     std::vector<Run> ours, floor;
     std::vector<double> paintRatios;
+    // Not counted: the first GTK program on a new X server probes its OpenGL
+    // visuals (some 160 M instructions and 50 MB), and GDK leaves the answer
+    // on the root window for the programs after it.
+    Measure(x, baseline, folder, scale);
     for (int i = 0; i < rounds; ++i)
     {
         const bool ourFirst = i % 2 == 0;
@@ -206,6 +212,63 @@ void CompareStartUps(XSession& x, const std::string& launcher, const std::string
                 Median(paintRatios));
     std::printf("Peak resident memory, launcher minus baseline: %.0f KiB (target <= 2048 KiB)\n\n",
                 Median(Column(ours, &Run::maxRssKiB)) - Median(Column(floor, &Run::maxRssKiB)));
+}
+
+// The instructions the program executed from its start to its exit, as
+// callgrind counts them (all its threads); 0 if it did not run to its end.
+double CountInstructions(XSession& x, const std::string& program, const std::string& folder,
+                         const std::string& scratch)
+{
+    const std::string out = scratch + "/callgrind.out";
+    // Valgrind runs the program in its own process, so the window carries this pid.
+    const pid_t pid = Spawn({"valgrind", "--tool=callgrind", "--callgrind-out-file=" + out, program},
+                            x.DisplayName(), folder);
+    // Ten to fifty times slower than the program alone.
+    const Window window = WaitForPaintedWindow(x, pid, 1, 300);
+    bool ended = false;
+    if (window != 0)
+    {
+        x.RequestClose(window);
+        ended = Reap(pid, 120.0);
+    }
+    else
+        Reap(pid, 0.0);
+    double total = 0;
+    std::ifstream lines(out);
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("totals:", 0) == 0 || line.rfind("summary:", 0) == 0)
+            total = std::stod(line.substr(line.find(':') + 1));
+    fs::remove(out);
+    return ended ? total : 0;
+}
+
+// Runs each program a few times under callgrind, alternating; the count moves
+// only with what the programs do (how many times the event loop turns while
+// the close request is on its way), not with the machine's speed.
+void CompareInstructions(XSession& x, const std::string& launcher, const std::string& baseline,
+                         const std::string& folder, const std::string& scratch, int runs)
+{
+    if (runs == 0)
+        return;
+    std::vector<double> ours, floor;
+    for (int i = 0; i < runs; ++i)
+    {
+        ours.push_back(CountInstructions(x, launcher, folder, scratch) / 1e6);
+        floor.push_back(CountInstructions(x, baseline, folder, scratch) / 1e6);
+    }
+    const auto range = [](const std::vector<double>& v) {
+        char text[64];
+        std::snprintf(text, sizeof text, "%.1f to %.1f M", *std::min_element(v.begin(), v.end()),
+                      *std::max_element(v.begin(), v.end()));
+        return std::string(text);
+    };
+    if (std::find(ours.begin(), ours.end(), 0.0) != ours.end() ||
+        std::find(floor.begin(), floor.end(), 0.0) != floor.end())
+        std::printf("Instructions from start to exit: SOME RUNS UNDER CALLGRIND DID NOT END ON THEIR CLOSE REQUEST\n\n");
+    std::printf("Instructions from start to exit at 100 %% (valgrind's callgrind, %d runs each): "
+                "launcher %s, baseline %s\n",
+                runs, range(ours).c_str(), range(floor).c_str());
+    std::printf("Ratio of the medians, instructions: %.3f (target <= 1.05)\n\n", Median(ours) / Median(floor));
 }
 
 // CPU time (ns) and voluntary wake-ups of each thread of a process, by name.
@@ -281,15 +344,24 @@ void MeasureIdle(XSession& x, const std::string& launcher, const std::string& fo
     Reap(pid, 10.0);
 }
 
-// The process that strace started.
+// The process that strace started, once it runs the program: strace first
+// forks short-lived copies of itself to try out what the kernel can trace.
 pid_t TracedChild(pid_t strace)
 {
-    pid_t child = 0;
+    const std::string proc = "/proc/" + std::to_string(strace);
+    pid_t found = 0;
     WaitUntil([&] {
-        std::ifstream("/proc/" + std::to_string(strace) + "/task/" + std::to_string(strace) + "/children") >> child;
-        return child != 0;
+        std::ifstream children(proc + "/task/" + std::to_string(strace) + "/children");
+        for (pid_t child = 0; children >> child;)
+        {
+            std::error_code error;
+            const fs::path program = fs::read_symlink("/proc/" + std::to_string(child) + "/exe", error);
+            if (!error && program.filename() != "strace")
+                found = child;
+        }
+        return found != 0;
     });
-    return child;
+    return found;
 }
 
 void ReportStartUpFiles(XSession& x, const std::string& launcher, const std::string& folder)
@@ -325,13 +397,14 @@ int main(int argc, char** argv)
 {
     if (argc < 4)
     {
-        std::fprintf(stderr, "usage: bench <launcher> <baseline> <stub program> [rounds] [idle seconds]\n");
+        std::fprintf(stderr, "usage: bench <launcher> <baseline> <stub program> [rounds] [idle seconds] [callgrind runs]\n");
         return 2;
     }
     setvbuf(stdout, nullptr, _IOLBF, 0);
     const std::string launcher = fs::absolute(argv[1]), baseline = fs::absolute(argv[2]);
     const int rounds = argc > 4 ? std::max(1, std::atoi(argv[4])) : 10;
     const int idleSeconds = argc > 5 ? std::max(1, std::atoi(argv[5])) : 30;
+    const int instructionRuns = argc > 6 ? std::max(0, std::atoi(argv[6])) : 3;
 
     // An installation folder of its own, with a setup program that ends at once.
     ScratchFolder scratch("bench");
@@ -343,6 +416,7 @@ int main(int argc, char** argv)
     XSession x;
     std::printf("X server %s, %d rounds\n\n", x.DisplayName().c_str(), rounds);
     CompareStartUps(x, launcher, baseline, folder, rounds, 1);
+    CompareInstructions(x, launcher, baseline, folder, scratch.Path(), instructionRuns);
     {
         XSession doubled(BareServer(), 2560, 1600);
         CompareStartUps(doubled, launcher, baseline, folder, rounds, 2);

@@ -22,13 +22,19 @@ bool ImageFromIconData(const unsigned char* data, size_t size, wxImage& image)
 
     image.Create(width, height, false);
     image.InitAlpha();
+    unsigned char* rgb = image.GetData();
+    unsigned char* alpha = image.GetAlpha();
     for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
+    {
+        const unsigned char* p = data + pixels + static_cast<size_t>(height - 1 - y) * width * 4;
+        for (int x = 0; x < width; ++x, p += 4, rgb += 3)
         {
-            const unsigned char* p = data + pixels + (static_cast<size_t>(height - 1 - y) * width + x) * 4;
-            image.SetRGB(x, y, p[2], p[1], p[0]);
-            image.SetAlpha(x, y, p[3]);
+            rgb[0] = p[2];
+            rgb[1] = p[1];
+            rgb[2] = p[0];
+            *alpha++ = p[3];
         }
+    }
     return true;
 }
 

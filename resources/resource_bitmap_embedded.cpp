@@ -7,22 +7,37 @@
 #include <wx/log.h>
 #include <wx/mstream.h>
 
+#include <cairo.h>
+
 #include "little_endian.h"
 #include "picture_table.h"
 
 namespace
 {
 
-// The launcher's own pictures are uncompressed 24-bit bottom-up BMP files;
-// those are copied straight into the image, twenty times faster than the
-// toolkit's general BMP reader, which takes any other kind.
-bool DecodePlainBmp(const unsigned char* data, size_t size, wxImage& image)
+// The colour Windows leaves transparent in every bitmap it loads from resources.
+const unsigned char k_maskGrey = 192;
+
+bool IsMaskGrey(unsigned char r, unsigned char g, unsigned char b)
+{
+    return r == k_maskGrey && g == k_maskGrey && b == k_maskGrey;
+}
+
+// Where the rows of an uncompressed 24-bit bottom-up BMP file are, from its
+// header; the launcher's own pictures are all of this kind.
+struct PlainBmp
+{
+    int width = 0, height = 0;
+    size_t offset = 0, stride = 0;
+};
+
+bool ReadPlainBmpHeader(const unsigned char* data, size_t size, PlainBmp& bmp)
 {
     if (size < 54 || data[0] != 'B' || data[1] != 'M' || Le(data + 14, 4) < 40 ||
         Le(data + 28, 2) != 24 || Le(data + 30, 4) != 0)
         return false;
-    const long width = static_cast<long>(static_cast<int32_t>(Le(data + 18, 4)));
-    const long height = static_cast<long>(static_cast<int32_t>(Le(data + 22, 4)));
+    const int32_t width = static_cast<int32_t>(Le(data + 18, 4));
+    const int32_t height = static_cast<int32_t>(Le(data + 22, 4));
     if (width <= 0 || height <= 0)
         return false;
     // In 64 bits, where neither the row nor the whole can wrap, whatever the
@@ -31,34 +46,74 @@ bool DecodePlainBmp(const unsigned char* data, size_t size, wxImage& image)
     const uint64_t rowBytes = (static_cast<uint64_t>(width) * 3 + 3) & ~static_cast<uint64_t>(3);
     if (offset > size || rowBytes * static_cast<uint64_t>(height) > size - offset)
         return false;
-    const size_t stride = static_cast<size_t>(rowBytes);
-
-    image.Create(width, height, false);
-    unsigned char* out = image.GetData();
-    for (long y = 0; y < height; ++y)
-    {
-        const unsigned char* row = data + static_cast<size_t>(offset) + stride * (height - 1 - y);
-        for (long x = 0; x < width; ++x, out += 3, row += 3)
-        {
-            out[0] = row[2];
-            out[1] = row[1];
-            out[2] = row[0];
-        }
-    }
+    bmp.width = width;
+    bmp.height = height;
+    bmp.offset = static_cast<size_t>(offset);
+    bmp.stride = static_cast<size_t>(rowBytes);
     return true;
 }
 
-// A picture at 100 % and the same picture drawn at twice the size, the latter
-// decoded on first use.
-class DoubleSizeOnDemand : public wxBitmapBundleImpl
+// The rows are copied straight into the image surface that GTK draws the
+// bitmap from, as a bitmap drawn with a memory DC keeps its pixels: no
+// intermediate image, no second copy of the pixels in another format, nothing
+// converted when the button is first drawn. Tells whether any pixel has the
+// mask's grey.
+wxBitmap DecodePlainBmp(const unsigned char* data, const PlainBmp& bmp, bool& hasMaskGrey)
+{
+    wxBitmap bitmap(bmp.width, bmp.height, 24);
+    cairo_t* cr = bitmap.CairoCreate();
+    cairo_surface_t* surface = cairo_get_target(cr);
+    cairo_surface_flush(surface);
+    unsigned char* const pixels = cairo_image_surface_get_data(surface);
+    const size_t surfaceStride = static_cast<size_t>(cairo_image_surface_get_stride(surface));
+    bool grey = false;
+    for (int y = 0; y < bmp.height; ++y)
+    {
+        const unsigned char* in = data + bmp.offset + bmp.stride * static_cast<size_t>(bmp.height - 1 - y);
+        uint32_t* out = reinterpret_cast<uint32_t*>(pixels + surfaceStride * static_cast<size_t>(y));
+        for (int x = 0; x < bmp.width; ++x, in += 3)
+        {
+            // Blue, green, red in the file; one native 32-bit word 0x00RRGGBB in the surface.
+            out[x] = static_cast<uint32_t>(in[2]) << 16 | static_cast<uint32_t>(in[1]) << 8 | in[0];
+            grey |= IsMaskGrey(in[2], in[1], in[0]);
+        }
+    }
+    cairo_surface_mark_dirty(surface);
+    cairo_destroy(cr);
+    hasMaskGrey = grey;
+    return bitmap;
+}
+
+bool DecodeOtherBmp(const unsigned char* data, size_t size, wxBitmap& bitmap, bool& hasMaskGrey)
+{
+    wxImage image;
+    wxMemoryInputStream stream(data, size);
+    if (!image.LoadFile(stream, wxBITMAP_TYPE_BMP))
+        return false;
+    const unsigned char* rgb = image.GetData();
+    const size_t pixelCount = static_cast<size_t>(image.GetWidth()) * image.GetHeight();
+    hasMaskGrey = false;
+    for (size_t i = 0; i < pixelCount && !hasMaskGrey; ++i, rgb += 3)
+        hasMaskGrey = IsMaskGrey(rgb[0], rgb[1], rgb[2]);
+    bitmap = wxBitmap(image, 24);
+    return true;
+}
+
+// A picture at 100 % and, where the program carries one, the same picture
+// drawn at twice the size, each decoded when the toolkit first asks for it: a
+// button's pictures for the pointer over it and for a press are not decoded
+// before they are shown, nor the larger ones on a screen at 100 %.
+class PictureOnDemand : public wxBitmapBundleImpl
 {
 public:
-    DoubleSizeOnDemand(const wxBitmap& normal, const EmbeddedPicture* doubled)
-        : m_normal(normal), m_doubledData(doubled)
+    // `decoded`, if given, is the picture at 100 % already decoded.
+    PictureOnDemand(const EmbeddedPicture* normal, const wxSize& size, const EmbeddedPicture* doubled,
+                    const wxBitmap& decoded = wxNullBitmap)
+        : m_normalData(normal), m_size(size), m_doubledData(doubled), m_normal(decoded)
     {
     }
 
-    wxSize GetDefaultSize() const wxOVERRIDE { return m_normal.GetSize(); }
+    wxSize GetDefaultSize() const wxOVERRIDE { return m_size; }
 
     wxSize GetPreferredBitmapSizeAtScale(double scale) const wxOVERRIDE
     {
@@ -67,14 +122,15 @@ public:
 
     wxBitmap GetBitmap(const wxSize& size) wxOVERRIDE
     {
-        if (size == m_normal.GetSize())
-            return m_normal;
-        if (size == 2 * m_normal.GetSize())
+        if (size == m_size)
+            return Normal();
+        if (m_doubledData != NULL && size == 2 * m_size)
             return Doubled();
         // Any other scale (GTK has only whole ones: 3, 4...) is made by the
         // toolkit from whichever of the two suits it best.
         if (!m_others.IsOk())
-            m_others = wxBitmapBundle::FromBitmaps(m_normal, Doubled());
+            m_others = m_doubledData != NULL ? wxBitmapBundle::FromBitmaps(Normal(), Doubled())
+                                             : wxBitmapBundle(Normal());
         return m_others.GetBitmap(size);
     }
 
@@ -82,10 +138,17 @@ protected:
     double GetNextAvailableScale(size_t& i) const wxOVERRIDE
     {
         static const double scales[] = {1.0, 2.0};
-        return i < 2 ? scales[i++] : 0.0;
+        return i < (m_doubledData != NULL ? 2u : 1u) ? scales[i++] : 0.0;
     }
 
 private:
+    const wxBitmap& Normal()
+    {
+        if (!m_normal.IsOk())
+            m_normal = BitmapFromBmpData(m_normalData->data, m_normalData->size);
+        return m_normal;
+    }
+
     const wxBitmap& Doubled()
     {
         if (!m_doubled.IsOk())
@@ -99,8 +162,10 @@ private:
         return m_doubled;
     }
 
-    const wxBitmap m_normal;
+    const EmbeddedPicture* const m_normalData;
+    const wxSize m_size;
     const EmbeddedPicture* const m_doubledData;
+    wxBitmap m_normal;
     wxBitmap m_doubled;
     wxBitmapBundle m_others;
 };
@@ -109,17 +174,17 @@ private:
 
 wxBitmap BitmapFromBmpData(const unsigned char* data, size_t size)
 {
-    wxImage image;
-    if (!DecodePlainBmp(data, size, image))
-    {
-        wxMemoryInputStream stream(data, size);
-        if (!image.LoadFile(stream, wxBITMAP_TYPE_BMP))
-            return wxNullBitmap;
-    }
-
-    wxBitmap bitmap(image, 24);
-    // The colour Windows leaves transparent in every bitmap it loads from resources.
-    bitmap.SetMask(new wxMask(bitmap, wxColour(192, 192, 192)));
+    PlainBmp plain;
+    wxBitmap bitmap;
+    bool hasMaskGrey = false;
+    if (ReadPlainBmpHeader(data, size, plain))
+        bitmap = DecodePlainBmp(data, plain, hasMaskGrey);
+    else if (!DecodeOtherBmp(data, size, bitmap, hasMaskGrey))
+        return wxNullBitmap;
+    // A mask where nothing is masked out would change no pixel, yet every
+    // drawing of the bitmap would upload it to the X server and blend through it.
+    if (hasMaskGrey)
+        bitmap.SetMask(new wxMask(bitmap, wxColour(k_maskGrey, k_maskGrey, k_maskGrey)));
     return bitmap;
 }
 
@@ -136,9 +201,15 @@ wxBitmap LoadResourceBitmap(const wxString& name)
 
 wxBitmapBundle LoadResourceBitmapBundle(const wxString& name)
 {
-    const wxBitmap normal = LoadResourceBitmap(name);
+    const EmbeddedPicture* picture = FindEmbeddedPicture(name);
     const EmbeddedPicture* doubled = FindEmbeddedPicture(name + "_2x");
+    // Only the header is read now. A picture of another kind is decoded at once,
+    // so that one the toolkit cannot read gives an empty bundle, as a missing one does.
+    PlainBmp plain;
+    if (picture != NULL && ReadPlainBmpHeader(picture->data, picture->size, plain))
+        return wxBitmapBundle::FromImpl(new PictureOnDemand(picture, wxSize(plain.width, plain.height), doubled));
+    const wxBitmap normal = LoadResourceBitmap(name);
     if (!normal.IsOk() || doubled == NULL)
         return wxBitmapBundle(normal);
-    return wxBitmapBundle::FromImpl(new DoubleSizeOnDemand(normal, doubled));
+    return wxBitmapBundle::FromImpl(new PictureOnDemand(picture, normal.GetSize(), doubled, normal));
 }
