@@ -8,8 +8,12 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <ostream>
 #include <sstream>
 #include <stdexcept>
+#include <string>
 
 #include <fcntl.h>
 #include <signal.h>
