@@ -163,7 +163,7 @@ AccessibilityBus* Accessibility::s_bus = nullptr;
 TEST_F(Accessibility, ScreenReadersFindTheFiveButtonsByName)
 {
     ASSERT_NO_FATAL_FAILURE(StartAccessible());
-    const CommandResult tree = Probe("buttons " + std::to_string(m_launcher->Pid()));
+    const CommandResult tree = Probe("controls " + std::to_string(m_launcher->Pid()));
     ASSERT_EQ(tree.code, 0) << tree.output;
     EXPECT_EQ(tree.output, "push button\tPlay\t\n"
                            "push button\tUser Guide\t\n"
