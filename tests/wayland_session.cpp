@@ -477,7 +477,13 @@ bool WaylandSession::XwaylandPointerAt(int x, int y) const
     unsigned int mask;
     XQueryPointer(display, DefaultRootWindow(display), &root, &child, &rootX, &rootY, &windowX, &windowY, &mask);
     XCloseDisplay(display);
-    return rootX == x && rootY == y;
+    // A compositor hands the place on as a Wayland fixed-point number, which
+    // libwayland 1.22 and later make by truncating. A place the compositor
+    // worked out as a fraction can come out a hair short (sway nested on X11:
+    // 431 / 800 * 800 is 430.99999999999994), and Xwayland then has the pixel
+    // before it. The tests never move the pointer by a single pixel, so the
+    // pixel before still tells that the move has arrived.
+    return (rootX == x || rootX == x - 1) && (rootY == y || rootY == y - 1);
 }
 
 bool WaylandSession::OnXwayland(pid_t launcher)
