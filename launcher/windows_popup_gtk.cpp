@@ -227,12 +227,20 @@ void LeaveUndecorated(wxFrame* frame)
 // launcher's error box among them: the box after a failed Play comes up where
 // the launcher was. (Openbox puts windows that ask for no place on its first
 // monitor; the launcher asks.) Where GDK cannot tell where the pointer is, the
-// nearest monitor to the point it gives is taken.
+// nearest monitor to the point it gives is taken. A display without a seat
+// (a compositor with no input devices, such as a headless one) has no
+// pointer at all: there the primary monitor, else the first, is taken.
 GdkMonitor* PointersMonitor(GdkDisplay* display)
 {
+    GdkSeat* seat = gdk_display_get_default_seat(display);
+    GdkDevice* pointer = seat != NULL ? gdk_seat_get_pointer(seat) : NULL;
+    if (pointer == NULL)
+    {
+        GdkMonitor* primary = gdk_display_get_primary_monitor(display);
+        return primary != NULL ? primary : gdk_display_get_monitor(display, 0);
+    }
     int x = 0, y = 0;
-    if (GdkDevice* pointer = gdk_seat_get_pointer(gdk_display_get_default_seat(display)))
-        gdk_device_get_position(pointer, NULL, &x, &y);
+    gdk_device_get_position(pointer, NULL, &x, &y);
     return gdk_display_get_monitor_at_point(display, x, y);
 }
 
@@ -289,7 +297,11 @@ GdkRectangle WorkArea(GdkMonitor* monitor)
 // it is never placed across the seam between two.
 void CentreOnPointersMonitor(wxFrame* frame)
 {
-    const GdkRectangle area = WorkArea(PointersMonitor(gtk_widget_get_display(frame->GetHandle())));
+    GdkMonitor* monitor = PointersMonitor(gtk_widget_get_display(frame->GetHandle()));
+    // No monitor yet (a compositor with no output): nothing to centre on.
+    if (monitor == NULL)
+        return;
+    const GdkRectangle area = WorkArea(monitor);
     const wxSize size = frame->GetSize();
     frame->Move(area.x + (area.width - size.x) / 2, area.y + (area.height - size.y) / 2);
 }
