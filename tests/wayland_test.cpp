@@ -486,7 +486,8 @@ std::set<std::string> Complaints(const SeatlessWeston& weston, const std::string
     const std::unique_ptr<LauncherProcess> process = weston.Start(program);
     // Everything the program says before it shows its window, it has said by
     // the time it hands the compositor its first picture.
-    static const std::regex drawn("wl_surface@[0-9]+\\.attach\\(wl_buffer@");
+    // The protocol log names objects wl_surface@7 in older libwayland, wl_surface#7 in newer.
+    static const std::regex drawn("wl_surface[@#][0-9]+\\.attach\\(wl_buffer[@#]");
     EXPECT_TRUE(WaitUntil([&] { return std::regex_search(process->Stderr(), drawn) || !process->Running(); }))
         << program << " drew nothing: " << process->Stderr();
     EXPECT_TRUE(process->Running()) << program << " ended";
