@@ -33,9 +33,7 @@ const Placed k_menuButtons[] = {{"play", 11, 16}, {"manual", 11, 76}, {"setup", 
 const Placed k_titlePicture = {"website", 221, 11};
 
 // The picture file of a stem in a state ("play", 2) at a scale (play2_2x.bmp),
-// read once and kept for the whole run: the reference stays good. The stems
-// are the constants above, so no call makes a string that the reference
-// could seem to depend on.
+// read once and kept for the whole run, so the reference stays good.
 const Picture& Face(const char* stem, int state, int scale = 1);
 
 // The whole window as it must look at a scale, in device pixels: a line of

@@ -442,21 +442,18 @@ public:
                    (std::string("--socket=") + k_socket).c_str(), static_cast<char*>(nullptr));
             _exit(127);
         }
+        if (m_process < 0)
+            throw std::runtime_error("fork failed");
         setpgid(m_process, m_process);
         if (!WaitUntil([&] { return access((m_runtime.Path() + "/" + k_socket).c_str(), F_OK) == 0; }, 60.0))
+        {
+            Stop();
             throw std::runtime_error("headless weston opened no Wayland socket: " +
                                      ReadFileBytes(m_home.Path() + "/weston.log"));
-    }
-
-    ~SeatlessWeston()
-    {
-        kill(-m_process, SIGTERM);
-        if (!WaitUntil([&] { return waitpid(m_process, nullptr, WNOHANG) != 0; }, 10.0))
-        {
-            kill(-m_process, SIGKILL);
-            waitpid(m_process, nullptr, 0);
         }
     }
+
+    ~SeatlessWeston() { Stop(); }
 
     // A program (the launcher or another) with every message of the protocol
     // it sends on its standard error (WAYLAND_DEBUG), each line opening with a
@@ -473,6 +470,16 @@ public:
     }
 
 private:
+    void Stop()
+    {
+        kill(-m_process, SIGTERM);
+        if (!WaitUntil([&] { return waitpid(m_process, nullptr, WNOHANG) != 0; }, 10.0))
+        {
+            kill(-m_process, SIGKILL);
+            waitpid(m_process, nullptr, 0);
+        }
+    }
+
     static constexpr const char* k_socket = "quillbrae-seatless";
     ScratchFolder m_runtime, m_home;
     pid_t m_process = -1;
