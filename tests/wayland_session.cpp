@@ -478,11 +478,12 @@ bool WaylandSession::XwaylandPointerAt(int x, int y) const
     XQueryPointer(display, DefaultRootWindow(display), &root, &child, &rootX, &rootY, &windowX, &windowY, &mask);
     XCloseDisplay(display);
     // A compositor hands the place on as a Wayland fixed-point number, which
-    // newer libwayland makes by truncating (1.23 on Debian 13; 1.21 rounds). A place the compositor
-    // worked out as a fraction can come out a hair short (sway nested on X11:
-    // 431 / 800 * 800 is 430.99999999999994), and Xwayland then has the pixel
-    // before it. The tests never move the pointer by a single pixel, so the
-    // pixel before still tells that the move has arrived.
+    // newer libwayland makes by truncating (1.23 on Debian 13; 1.21 rounds).
+    // A place the compositor worked out as a fraction can come out a hair
+    // short (sway nested on X11: 431 / 800 * 800 is 430.99999999999994), and
+    // Xwayland then has the pixel before it. The tests never move the pointer
+    // by a single pixel, so the pixel before still tells that the move has
+    // arrived.
     return (rootX == x || rootX == x - 1) && (rootY == y || rootY == y - 1);
 }
 
