@@ -1,5 +1,7 @@
 #include "quillbrae_launcher.h"
 
+#include <wx/colour.h>
+
 #include "launch.h"
 
 IMPLEMENT_APP(QuillbraeLauncher)

@@ -3,7 +3,10 @@
 // resources and no handlers.
 
 #include <wx/app.h>
+#include <wx/bitmap.h>
 #include <wx/bmpbuttn.h>
+#include <wx/brush.h>
+#include <wx/colour.h>
 #include <wx/dcmemory.h>
 #include <wx/frame.h>
 #include <wx/panel.h>

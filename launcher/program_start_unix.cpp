@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <string>
 #include <spawn.h>
 #include <unistd.h>
 
@@ -12,6 +13,7 @@
 #include <wx/file.h>
 #include <wx/intl.h>
 #include <wx/log.h>
+#include <wx/strconv.h>
 
 extern char** environ;
 

@@ -3,6 +3,7 @@
 #include <wx/anybutton.h>
 #include <wx/app.h>
 #include <wx/frame.h>
+#include <wx/log.h>
 #include <wx/settings.h>
 
 #include <gdk/gdkkeysyms.h>
@@ -157,6 +158,16 @@ void ForEachButton(wxWindow* parent, void (*apply)(wxAnyButton*))
 // The window manager: no frame, and no say in the size
 // ----------------------------------------------------------------------------
 
+bool OnX11(GtkWidget* widget)
+{
+#ifdef GDK_WINDOWING_X11
+    return GDK_IS_X11_DISPLAY(gtk_widget_get_display(widget));
+#else
+    wxUnusedVar(widget);
+    return false;
+#endif
+}
+
 void OnClientAreaRealized(GtkWidget*, GtkWidget* window)
 {
     GdkWindow* gdkWindow = gtk_widget_get_window(window);
@@ -193,9 +204,17 @@ void LeaveUndecorated(wxFrame* frame)
     // wx's watch on the window's properties it shows the window at once, at
     // the size it was made.
     wxTopLevelWindowGTK* const tlw = frame;
-    g_signal_handlers_disconnect_matched(window, GSignalMatchType(G_SIGNAL_MATCH_ID | G_SIGNAL_MATCH_DATA),
-                                         g_signal_lookup("property-notify-event", GTK_TYPE_WIDGET), 0,
-                                         NULL, NULL, tlw);
+    const guint stopped = g_signal_handlers_disconnect_matched(
+        window, GSignalMatchType(G_SIGNAL_MATCH_ID | G_SIGNAL_MATCH_DATA),
+        g_signal_lookup("property-notify-event", GTK_TYPE_WIDGET), 0, NULL, NULL, tlw);
+    // wx keeps that watch on X11 only, one handler with the window as its
+    // data. Should a wx version connect it otherwise, the window would come
+    // up smaller than made under some managers, with nothing to say why:
+    // this says it, and the tests fail on it.
+    if (stopped != (OnX11(GTK_WIDGET(window)) ? 1u : 0u))
+        wxLogDebug("The toolkit's watch for the window manager's frame size was not found (%u handlers "
+                   "matched): this wx version keeps it otherwise, and the window may come up smaller than made.",
+                   stopped);
 }
 
 // ----------------------------------------------------------------------------
@@ -208,12 +227,20 @@ void LeaveUndecorated(wxFrame* frame)
 // launcher's error box among them: the box after a failed Play comes up where
 // the launcher was. (Openbox puts windows that ask for no place on its first
 // monitor; the launcher asks.) Where GDK cannot tell where the pointer is, the
-// nearest monitor to the point it gives is taken.
+// nearest monitor to the point it gives is taken. A display without a seat
+// (a compositor with no input devices, such as a headless one) has no
+// pointer at all: there the primary monitor, else the first, is taken.
 GdkMonitor* PointersMonitor(GdkDisplay* display)
 {
+    GdkSeat* seat = gdk_display_get_default_seat(display);
+    GdkDevice* pointer = seat != NULL ? gdk_seat_get_pointer(seat) : NULL;
+    if (pointer == NULL)
+    {
+        GdkMonitor* primary = gdk_display_get_primary_monitor(display);
+        return primary != NULL ? primary : gdk_display_get_monitor(display, 0);
+    }
     int x = 0, y = 0;
-    if (GdkDevice* pointer = gdk_seat_get_pointer(gdk_display_get_default_seat(display)))
-        gdk_device_get_position(pointer, NULL, &x, &y);
+    gdk_device_get_position(pointer, NULL, &x, &y);
     return gdk_display_get_monitor_at_point(display, x, y);
 }
 
@@ -270,7 +297,11 @@ GdkRectangle WorkArea(GdkMonitor* monitor)
 // it is never placed across the seam between two.
 void CentreOnPointersMonitor(wxFrame* frame)
 {
-    const GdkRectangle area = WorkArea(PointersMonitor(gtk_widget_get_display(frame->GetHandle())));
+    GdkMonitor* monitor = PointersMonitor(gtk_widget_get_display(frame->GetHandle()));
+    // No monitor yet (a compositor with no output): nothing to centre on.
+    if (monitor == NULL)
+        return;
+    const GdkRectangle area = WorkArea(monitor);
     const wxSize size = frame->GetSize();
     frame->Move(area.x + (area.width - size.x) / 2, area.y + (area.height - size.y) / 2);
 }

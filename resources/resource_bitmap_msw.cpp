@@ -1,6 +1,7 @@
 #include "resource_bitmap.h"
 
 #include <wx/image.h>
+#include <wx/math.h>
 #include <wx/msw/wrapwin.h>
 
 #include <initializer_list>

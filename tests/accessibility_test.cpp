@@ -8,8 +8,12 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <ostream>
 #include <sstream>
 #include <stdexcept>
+#include <string>
 
 #include <fcntl.h>
 #include <signal.h>
@@ -159,7 +163,7 @@ AccessibilityBus* Accessibility::s_bus = nullptr;
 TEST_F(Accessibility, ScreenReadersFindTheFiveButtonsByName)
 {
     ASSERT_NO_FATAL_FAILURE(StartAccessible());
-    const CommandResult tree = Probe("buttons " + std::to_string(m_launcher->Pid()));
+    const CommandResult tree = Probe("controls " + std::to_string(m_launcher->Pid()));
     ASSERT_EQ(tree.code, 0) << tree.output;
     EXPECT_EQ(tree.output, "push button\tPlay\t\n"
                            "push button\tUser Guide\t\n"

@@ -3,8 +3,9 @@
 access tool does, on the accessibility bus of the session in
 DBUS_SESSION_BUS_ADDRESS. Needs Debian's python3-pyatspi.
 
-    atspi_probe.py buttons <pid>       one line per push button, in tree order:
-                                       role, name and description, tab-separated
+    atspi_probe.py controls <pid>      one line per control (whatever has
+                                       actions), in tree order: role, name and
+                                       description, tab-separated
     atspi_probe.py click <pid> <name>  carries out the button's "click" action
     atspi_probe.py focus <pid> <n>     presses Tab n times, each once the focus
                                        event of the one before has come, and
@@ -44,6 +45,20 @@ def application(pid, seconds=20.0):
 
 def buttons(app):
     return pyatspi.utils.findAllDescendants(app, lambda o: o.getRole() == pyatspi.ROLE_PUSH_BUTTON)
+
+
+def controls(app):
+    return pyatspi.utils.findAllDescendants(app, lambda o: "Action" in o.get_interfaces())
+
+
+# Roles are told apart by their values, which stay; AT-SPI's names for them
+# change between its versions (a push button is "button" from 2.56 on).
+ROLE_WORDS = {pyatspi.ROLE_PUSH_BUTTON: "push button"}
+
+
+def role_word(accessible):
+    role = accessible.getRole()
+    return ROLE_WORDS.get(role, f"role {int(role)}")
 
 
 def message_box(pid, seconds=20.0):
@@ -116,10 +131,11 @@ def main():
         for text in message_box(pid):
             print(text)
         return
-    found = buttons(application(pid))
-    if command == "buttons":
-        for b in found:
-            print(f"{b.getRoleName()}\t{b.name}\t{b.description}")
+    app = application(pid)
+    found = buttons(app)
+    if command == "controls":
+        for c in controls(app):
+            print(f"{role_word(c)}\t{c.name}\t{c.description}")
     elif command == "click":
         named = [b for b in found if b.name == sys.argv[3]]
         if len(named) != 1:

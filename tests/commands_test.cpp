@@ -3,10 +3,18 @@
 // non-ASCII letter, clicked with the real mouse; stub programs write down how
 // they were started.
 
+#include <gtest/gtest.h>
+
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include <gio/gdesktopappinfo.h>
 #include <signal.h>

@@ -2,6 +2,7 @@
 
 #include "needed_tool.h"
 
+#include <cstdlib>
 #include <fstream>
 #include <stdexcept>
 

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
+#include <system_error>
 
 #include <gtest/gtest.h>
 
@@ -41,14 +42,18 @@ LauncherProcess::LauncherProcess(const std::string& display, const std::string& 
                                  const std::string& program)
     : m_output("output")
 {
-    const std::string out = m_output.Path() + "/stdout", err = m_output.Path() + "/stderr";
+    // Made before the start, so that they can be read as soon as it is under way.
+    const int out = open((m_output.Path() + "/stdout").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const int err = open((m_output.Path() + "/stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (out < 0 || err < 0)
+        throw std::runtime_error("cannot make the launcher's output files in " + m_output.Path());
     m_pid = fork();
     if (m_pid < 0)
         throw std::runtime_error("fork failed");
     if (m_pid == 0)
     {
-        dup2(open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 1);
-        dup2(open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 2);
+        dup2(out, 1);
+        dup2(err, 2);
         // As a terminal starts a program: leading a session and process group
         // of its own, with Ctrl+C and hang-up at their defaults.
         setsid();
@@ -72,6 +77,8 @@ LauncherProcess::LauncherProcess(const std::string& display, const std::string& 
         execv(program.c_str(), argv.data());
         _exit(127);
     }
+    close(out);
+    close(err);
 }
 
 LauncherProcess::~LauncherProcess()

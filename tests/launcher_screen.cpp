@@ -1,5 +1,7 @@
 #include "launcher_screen.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <stdexcept>
 
 const TestScreen& TestScreenAt(int scale)
@@ -10,10 +12,10 @@ const TestScreen& TestScreenAt(int scale)
     throw std::invalid_argument("no test screen for scale " + std::to_string(scale));
 }
 
-const Picture& Face(const std::string& stem, int state, int scale)
+const Picture& Face(const char* stem, int state, int scale)
 {
     static std::map<std::string, Picture> cache;
-    const std::string name = stem + std::to_string(state) + (scale == 1 ? "" : "_" + std::to_string(scale) + "x");
+    const std::string name = std::string(stem) + std::to_string(state) + (scale == 1 ? "" : "_" + std::to_string(scale) + "x");
     auto found = cache.find(name);
     if (found == cache.end())
         found = cache.emplace(name, ReadBmp(ResourcePath(name + ".bmp"))).first;

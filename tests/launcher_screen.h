@@ -1,6 +1,7 @@
 #ifndef TESTS_LAUNCHER_SCREEN_H
 #define TESTS_LAUNCHER_SCREEN_H
 
+#include <cstdint>
 #include <map>
 #include <string>
 
@@ -32,8 +33,8 @@ const Placed k_menuButtons[] = {{"play", 11, 16}, {"manual", 11, 76}, {"setup", 
 const Placed k_titlePicture = {"website", 221, 11};
 
 // The picture file of a stem in a state ("play", 2) at a scale (play2_2x.bmp),
-// read once.
-const Picture& Face(const std::string& stem, int state, int scale = 1);
+// read once and kept for the whole run, so the reference stays good.
+const Picture& Face(const char* stem, int state, int scale = 1);
 
 // The whole window as it must look at a scale, in device pixels: a line of
 // `line` colour along its edge, one pixel wide at 100 %, black inside, and

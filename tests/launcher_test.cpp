@@ -1,6 +1,9 @@
 #include "launcher_test.h"
 
 #include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
 
 #include <X11/keysym.h>
 

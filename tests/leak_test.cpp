@@ -2,6 +2,10 @@
 // in a scratch installation, then quit. A leak makes it end with code 23 and
 // a report on its standard error.
 
+#include <gtest/gtest.h>
+
+#include <string>
+
 #include "launcher_test.h"
 
 namespace

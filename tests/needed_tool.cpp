@@ -1,5 +1,6 @@
 #include "needed_tool.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <sstream>
@@ -30,7 +31,6 @@ const std::map<std::string, std::string>& Packages()
         {"metacity", "metacity"},
         {"weston", "weston"},
         {"/usr/bin/kwin_wayland", "kwin-wayland"},
-        {"/usr/lib/x86_64-linux-gnu/qt5/plugins/org.kde.kdecoration2/breezedecoration.so", "kwin-style-breeze"},
         {"gdbus", "libglib2.0-bin"},
         {"sway", "sway"},
         {"swaymsg", "sway"},
@@ -42,6 +42,12 @@ const std::map<std::string, std::string>& Packages()
         {"/usr/lib/wine/wineserver", "wine64"},
     };
     return packages;
+}
+
+std::runtime_error Missing(const std::string& what, const std::string& package)
+{
+    return std::runtime_error(what + " is missing: install the Debian package " + package +
+                              " (scripts/test installs what the tests need)");
 }
 
 bool OnPath(const std::string& name)
@@ -64,6 +70,22 @@ void RequireTool(const std::string& program)
     const bool found = program.find('/') != std::string::npos ? access(program.c_str(), F_OK) == 0
                                                                : OnPath(program);
     if (!found)
-        throw std::runtime_error(program + " is missing: install the Debian package " + package->second +
-                                 " (scripts/test installs what the tests need)");
+        throw Missing(program, package->second);
+}
+
+std::string RequirePackagedFile(const std::string& package, const std::regex& path, const std::string& what)
+{
+    std::string files;
+    if (FILE* list = popen(("dpkg -L " + package + " 2>/dev/null").c_str(), "r"))
+    {
+        char buffer[4096];
+        for (size_t n; (n = fread(buffer, 1, sizeof buffer, list)) > 0;)
+            files.append(buffer, n);
+        pclose(list);
+    }
+    std::istringstream lines(files);
+    for (std::string line; std::getline(lines, line);)
+        if (std::regex_search(line, path) && access(line.c_str(), F_OK) == 0)
+            return line;
+    throw Missing(what, package);
 }

@@ -4,13 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <string>
 
 #include <fcntl.h>
 #include <glib.h>
 #include <unistd.h>
+#include <wx/strconv.h>
 
 #include "launcher_process.h"
 #include "log_collector.h"

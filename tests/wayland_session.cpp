@@ -5,9 +5,12 @@
 
 #include "wayland_session.h"
 
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <regex>
 #include <stdexcept>
 
@@ -297,8 +300,15 @@ void WaylandSession::StartMutter(int monitors)
 }
 
 // Plasma's own window decoration: without it KWin draws no frame at all, which
-// would hide one asked of it.
-const char* const k_breeze = "/usr/lib/x86_64-linux-gnu/qt5/plugins/org.kde.kdecoration2/breezedecoration.so";
+// would hide one asked of it. KWin finds it among its decoration plug-ins,
+// whose folder and file name change with the Qt and KDecoration versions
+// (org.kde.kdecoration2/breezedecoration.so, org.kde.kdecoration3/org.kde.breeze.so);
+// the folder of its settings page is not one of them.
+void RequireBreeze()
+{
+    RequirePackagedFile("kwin-style-breeze", std::regex("/org\\.kde\\.kdecoration[0-9]*/[^/]*breeze[^/]*\\.so$"),
+                        "KWin's Breeze decoration");
+}
 
 // The packaged kwin_wayland carries a file capability that a container may
 // refuse to exec; a copy has none. Its built-in platform plugin loads only
@@ -306,8 +316,9 @@ const char* const k_breeze = "/usr/lib/x86_64-linux-gnu/qt5/plugins/org.kde.kdec
 // minutes. Its session bus is the way to ask it about its windows.
 void WaylandSession::StartKwin()
 {
-    for (const char* tool : {"dbus-run-session", "/usr/bin/kwin_wayland", k_breeze, "Xwayland", "gdbus"})
+    for (const char* tool : {"dbus-run-session", "/usr/bin/kwin_wayland", "Xwayland", "gdbus"})
         RequireTool(tool);
+    RequireBreeze();
     const fs::path bin = fs::path(m_home.Path()) / "bin";
     fs::create_directories(bin);
     fs::copy_file("/usr/bin/kwin_wayland", bin / "kwin_wayland");
@@ -466,7 +477,14 @@ bool WaylandSession::XwaylandPointerAt(int x, int y) const
     unsigned int mask;
     XQueryPointer(display, DefaultRootWindow(display), &root, &child, &rootX, &rootY, &windowX, &windowY, &mask);
     XCloseDisplay(display);
-    return rootX == x && rootY == y;
+    // A compositor hands the place on as a Wayland fixed-point number, which
+    // newer libwayland makes by truncating (1.23 on Debian 13; 1.21 rounds).
+    // A place the compositor worked out as a fraction can come out a hair
+    // short (sway nested on X11: 431 / 800 * 800 is 430.99999999999994), and
+    // Xwayland then has the pixel before it. The tests never move the pointer
+    // by a single pixel, so the pixel before still tells that the move has
+    // arrived.
+    return (rootX == x || rootX == x - 1) && (rootY == y || rootY == y - 1);
 }
 
 bool WaylandSession::OnXwayland(pid_t launcher)
@@ -537,10 +555,12 @@ std::string WaylandSession::KwinCaption(pid_t launcher)
     const std::string name = "quillbrae-probe-" + std::to_string(++m_scripts);
     const std::string marker = name + ": ";
     const std::string script = RuntimeFile(name + ".js");
-    std::ofstream(script) << "const clients = workspace.clientList();\n"
-                             "for (let i = 0; i < clients.length; ++i)\n"
-                             "    if (clients[i].pid == "
-                          << launcher << ")\n        print(\"" << marker << "\" + clients[i].caption);\n";
+    // KWin 6 lists its windows with windowList(), KWin 5 with clientList().
+    std::ofstream(script) << "const windows = typeof workspace.windowList === \"function\"\n"
+                             "    ? workspace.windowList() : workspace.clientList();\n"
+                             "for (let i = 0; i < windows.length; ++i)\n"
+                             "    if (windows[i].pid == "
+                          << launcher << ")\n        print(\"" << marker << "\" + windows[i].caption);\n";
     const std::string call = "gdbus call --address " + Quoted(m_bus) +
                              " --dest org.kde.KWin --object-path /Scripting --method org.kde.kwin.Scripting.";
     ::Output(call + "loadScript " + Quoted(script) + " " + Quoted(name));

@@ -52,8 +52,9 @@ public:
     // The rectangles of the monitors as Xwayland lists them, primary first.
     std::vector<Rect> XwaylandMonitors() const;
 
-    // Whether Xwayland has the pointer at this place of the output, as it
-    // has once the compositor has passed a move over an X11 window on.
+    // Whether Xwayland has the pointer at this place of the output (or the
+    // pixel before it, as a compositor may round), as it has once the
+    // compositor has passed a move over an X11 window on.
     bool XwaylandPointerAt(int x, int y) const;
 
     // Whether the launcher's window is an X11 one, through Xwayland.

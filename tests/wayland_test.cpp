@@ -7,11 +7,30 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <iostream>
+#include <iterator>
+#include <map>
 #include <memory>
+#include <ostream>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <X11/Xlib.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "launcher_test.h"
+#include "needed_tool.h"
 #include "wayland_session.h"
 
 namespace
@@ -397,6 +416,107 @@ TEST(LauncherOnTwoMonitors, LiesWhollyOnOneMonitorCentredOnIt)
         }
     }
     EXPECT_TRUE(centredOnOne) << "the window at " << r.x << ", " << r.y << " is not centred on one monitor";
+}
+
+// weston with no input device at all, as a headless compositor runs: a
+// Wayland display without a seat, with one output. Its log goes to a file of
+// its own folder.
+class SeatlessWeston
+{
+public:
+    SeatlessWeston() : m_runtime("runtime"), m_home("home")
+    {
+        RequireTool("weston");
+        m_process = fork();
+        if (m_process == 0)
+        {
+            setpgid(0, 0);
+            const int log = open((m_home.Path() + "/weston.log").c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+            dup2(log, 1);
+            dup2(log, 2);
+            setenv("XDG_RUNTIME_DIR", m_runtime.Path().c_str(), 1);
+            setenv("HOME", m_home.Path().c_str(), 1);
+            unsetenv("DISPLAY");
+            unsetenv("WAYLAND_DISPLAY");
+            execlp("weston", "weston", "--backend=headless-backend.so", "--idle-time=0",
+                   (std::string("--socket=") + k_socket).c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        if (m_process < 0)
+            throw std::runtime_error("fork failed");
+        setpgid(m_process, m_process);
+        if (!WaitUntil([&] { return access((m_runtime.Path() + "/" + k_socket).c_str(), F_OK) == 0; }, 60.0))
+        {
+            Stop();
+            throw std::runtime_error("headless weston opened no Wayland socket: " +
+                                     ReadFileBytes(m_home.Path() + "/weston.log"));
+        }
+    }
+
+    ~SeatlessWeston() { Stop(); }
+
+    // A program (the launcher or another) with every message of the protocol
+    // it sends on its standard error (WAYLAND_DEBUG), each line opening with a
+    // time stamp in brackets.
+    std::unique_ptr<LauncherProcess> Start(const std::string& program) const
+    {
+        return std::make_unique<LauncherProcess>(
+            "", m_home.Path(), std::vector<std::string>{},
+            std::map<std::string, std::string>{{"WAYLAND_DISPLAY", k_socket},
+                                               {"XDG_RUNTIME_DIR", m_runtime.Path()},
+                                               {"HOME", m_home.Path()},
+                                               {"WAYLAND_DEBUG", "client"}},
+            program);
+    }
+
+private:
+    void Stop()
+    {
+        kill(-m_process, SIGTERM);
+        if (!WaitUntil([&] { return waitpid(m_process, nullptr, WNOHANG) != 0; }, 10.0))
+        {
+            kill(-m_process, SIGKILL);
+            waitpid(m_process, nullptr, 0);
+        }
+    }
+
+    static constexpr const char* k_socket = "quillbrae-seatless";
+    ScratchFolder m_runtime, m_home;
+    pid_t m_process = -1;
+};
+
+// What a program says on its standard error on its way to its first picture
+// on the display, a line each, without its name, process number and time
+// stamps, and without the protocol's messages.
+std::set<std::string> Complaints(const SeatlessWeston& weston, const std::string& program)
+{
+    const std::unique_ptr<LauncherProcess> process = weston.Start(program);
+    // Everything the program says before it shows its window, it has said by
+    // the time it hands the compositor its first picture.
+    // The protocol log names objects wl_surface@7 in older libwayland, wl_surface#7 in newer.
+    static const std::regex drawn("wl_surface[@#][0-9]+\\.attach\\(wl_buffer[@#]");
+    EXPECT_TRUE(WaitUntil([&] { return std::regex_search(process->Stderr(), drawn) || !process->Running(); }))
+        << program << " drew nothing: " << process->Stderr();
+    EXPECT_TRUE(process->Running()) << program << " ended";
+    static const std::regex who("^\\([^)]*\\): "), when("(\\*\\*): [0-9:.]+: ");
+    std::set<std::string> complaints;
+    std::istringstream lines(process->Stderr());
+    for (std::string line; std::getline(lines, line);)
+        if (!line.empty() && line[0] != '[')
+            complaints.insert(std::regex_replace(std::regex_replace(line, who, ""), when, "$1: "));
+    return complaints;
+}
+
+// No pointer to find the monitor by: the launcher takes the one there is, and
+// says nothing on its way to the screen that a bare program of the toolkit
+// does not say as well (GTK complains of the missing keyboard for any program).
+TEST(LauncherWithoutSeat, SaysNothingThatTheToolkitAloneDoesNot)
+{
+    const SeatlessWeston weston;
+    const std::set<std::string> toolkits = Complaints(weston, QUILLBRAE_BASELINE);
+    for (const std::string& complaint : Complaints(weston, LauncherUnderTest()))
+        if (toolkits.count(complaint) == 0)
+            ADD_FAILURE() << "the launcher says, and a bare program of the toolkit does not: " << complaint;
 }
 
 } // namespace

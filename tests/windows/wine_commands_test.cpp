@@ -1,9 +1,14 @@
 // The Windows program's commands under Wine, with stub Windows programs that
 // write down their command line and working directory.
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <map>
 #include <ostream>
+#include <string>
 
 #include "wine_launcher_test.h"
 

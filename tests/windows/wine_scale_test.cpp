@@ -2,6 +2,10 @@
 // the window and every picture at the screen's scale, each picture the one
 // drawn for it, pixel for pixel, and the pictures answering the mouse.
 
+#include <gtest/gtest.h>
+
+#include <string>
+
 #include "wine_launcher_test.h"
 
 namespace

@@ -1,6 +1,11 @@
 // The Windows program under Wine: what it shows, and how its pictures answer
 // the real mouse and keyboard.
 
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+
 #include <X11/keysym.h>
 
 #include "wine_launcher_test.h"
