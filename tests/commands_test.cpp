@@ -3,6 +3,7 @@
 // non-ASCII letter, clicked with the real mouse; stub programs write down how
 // they were started.
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
