@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <sstream>
+#include <vector>
 
 #include <sys/wait.h>
 
@@ -95,20 +97,34 @@ std::string LibraryPath(const std::string& ldd, const std::string& library)
     return ldd.substr(path, ldd.find(' ', path) - path);
 }
 
-// The installed package that holds a file: dpkg knows it by the path its
-// package gives, with /usr or without, which the loader's path may not be.
-std::string OwningPackage(const std::string& path)
+// The installed packages that hold these files, by file. dpkg knows a file
+// by the path its package gives, with /usr or without, which the loader's
+// path may not be; one query for all, as each reads dpkg's whole database.
+std::map<std::string, std::string> OwningPackages(const std::vector<std::string>& paths)
 {
-    if (path.empty())
-        return "";
-    const std::string other = path.rfind("/usr/", 0) == 0 ? path.substr(4) : "/usr" + path;
-    for (const std::string& candidate : {path, other})
+    std::string query = "dpkg -S";
+    for (const std::string& path : paths)
+        query += " " + Quoted(path) + " " + Quoted(path.rfind("/usr/", 0) == 0 ? path.substr(4) : "/usr" + path);
+    std::map<std::string, std::string> owners;
+    std::istringstream lines(RunCommand(query).first);
+    for (std::string line; std::getline(lines, line);)
     {
-        const auto [output, code] = RunCommand("dpkg -S " + Quoted(candidate));
-        if (code == 0)
-            return output.substr(0, output.find_first_of(":,"));
+        const size_t separator = line.find(": /");
+        if (separator == std::string::npos)
+            continue;
+        std::string file = line.substr(separator + 2);
+        if (file.rfind("/usr/", 0) == 0)
+            file = file.substr(4);
+        owners[file] = line.substr(0, line.find_first_of(":,"));
     }
-    return "";
+    std::map<std::string, std::string> byPath;
+    for (const std::string& path : paths)
+    {
+        const std::string file = path.rfind("/usr/", 0) == 0 ? path.substr(4) : path;
+        if (owners.count(file) != 0)
+            byPath[path] = owners[file];
+    }
+    return byPath;
 }
 
 // The package unpacked into a scratch root.
@@ -149,10 +165,11 @@ TEST(DebianPackage, NamesItselfAndTheReleaseItIsBuiltFor)
     const auto [fields, code] = RunCommand("dpkg-deb -f " + Quoted(Package()));
     ASSERT_EQ(code, 0) << fields;
     const std::string version = "1.0.0-1+deb" + DebianRelease();
-    for (const std::string& expected : {"Package: quillbrae-launcher\n", "Version: " + version + "\n",
-                                        "Section: games\n",
-                                        "Maintainer: Quillbrae launcher team <launcher@quillbrae.example>\n",
-                                        "Description: launcher of the game Quillbrae\n"})
+    const std::vector<std::string> expected_fields{
+        "Package: quillbrae-launcher\n", "Version: " + version + "\n", "Section: games\n",
+        "Maintainer: Quillbrae launcher team <launcher@quillbrae.example>\n",
+        "Description: launcher of the game Quillbrae\n"};
+    for (const std::string& expected : expected_fields)
         EXPECT_NE(fields.find(expected), std::string::npos) << expected << " in\n" << fields;
     const auto [architecture, dpkg_code] = RunCommand("dpkg --print-architecture");
     ASSERT_EQ(dpkg_code, 0) << architecture;
@@ -184,21 +201,28 @@ TEST_F(UnpackedPackage, DependsOnThePackageOfEachLibraryTheLauncherLinks)
     ASSERT_EQ(dpkg_code, 0) << fields;
     const std::set<std::string> depends = DependedOn(fields);
 
+    std::map<std::string, std::string> libraries; // name, where the loader finds it
     std::istringstream lines(dynamic);
-    int needed = 0;
     for (std::string line; std::getline(lines, line);)
+        if (line.find("(NEEDED)") != std::string::npos)
+        {
+            const size_t name = line.find('[') + 1;
+            const std::string library = line.substr(name, line.find(']') - name);
+            libraries[library] = LibraryPath(resolved, library);
+        }
+    std::vector<std::string> paths;
+    for (const auto& [library, path] : libraries)
+        if (!path.empty())
+            paths.push_back(path);
+    const std::map<std::string, std::string> owners = OwningPackages(paths);
+    for (const auto& [library, path] : libraries)
     {
-        const size_t start = line.find("(NEEDED)");
-        if (start == std::string::npos)
-            continue;
-        const std::string library = line.substr(line.find('[') + 1, line.find(']') - line.find('[') - 1);
-        ++needed;
-        const std::string owner = OwningPackage(LibraryPath(resolved, library));
-        ASSERT_FALSE(owner.empty()) << library << " belongs to no package:\n" << resolved;
-        EXPECT_EQ(depends.count(owner), 1u) << library << " is in " << owner << "; Depends: " << fields;
+        ASSERT_EQ(owners.count(path), 1u) << library << " belongs to no package:\n" << resolved;
+        EXPECT_EQ(depends.count(owners.at(path)), 1u)
+            << library << " is in " << owners.at(path) << "; Depends: " << fields;
     }
     // The toolkit's two libraries and the C library at least.
-    EXPECT_GE(needed, 3) << dynamic;
+    EXPECT_GE(libraries.size(), 3u) << dynamic;
 }
 
 TEST_F(UnpackedPackage, DesktopEntryIsValidAndPointsAtTheInstallationFolder)
