@@ -57,3 +57,8 @@ build() {
 # unpack Debian's wxWidgets source, and Wine and Xvfb (xauth for xvfb-run) for
 # the Windows tests and the measurement.
 WINDOWS_PACKAGES="g++-mingw-w64-x86-64-win32 make dpkg-dev xz-utils cmake wine64 wine xvfb xauth"
+
+# What the Windows tests need where the Windows program is built elsewhere
+# (scripts/debian-root lends the root the one built outside it): Wine, Xvfb,
+# and mingw-w64's objdump for the look at the program file.
+WINE_PACKAGES="wine64 wine xvfb xauth binutils-mingw-w64-x86-64"

@@ -37,6 +37,8 @@ const std::map<std::string, std::string>& Packages()
         {"python3", "python3"},
         {"Xwayland", "xwayland"},
         {"dpkg-deb", "dpkg"},
+        {"apt-get", "apt"},
+        {"readelf", "binutils"},
         {"desktop-file-validate", "desktop-file-utils"},
         {"/usr/lib/wine/wine64", "wine64"},
         {"/usr/lib/wine/wineserver", "wine64"},

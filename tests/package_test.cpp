@@ -2,10 +2,13 @@
 // test makes it first): its contents and fields, its desktop entry, its icon,
 // and the launcher it carries, unpacked and started.
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <sstream>
+#include <vector>
 
 #include <sys/wait.h>
 
@@ -49,6 +52,81 @@ std::string Quoted(const std::string& path)
     return "'" + path + "'";
 }
 
+std::string Trimmed(const std::string& text)
+{
+    const size_t end = text.find_last_not_of(" \n");
+    return end == std::string::npos ? "" : text.substr(0, end + 1);
+}
+
+// This machine's Debian release, as /etc/os-release numbers it ("12").
+std::string DebianRelease()
+{
+    std::istringstream lines(ReadFileBytes("/etc/os-release"));
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("VERSION_ID=", 0) == 0)
+        {
+            std::string release = line.substr(11);
+            release.erase(std::remove(release.begin(), release.end(), '"'), release.end());
+            return release;
+        }
+    return "";
+}
+
+// The package names of a Depends field, alternatives included.
+std::set<std::string> DependedOn(const std::string& field)
+{
+    std::set<std::string> names;
+    std::istringstream words(field);
+    bool name = true;
+    for (std::string word; words >> word;)
+    {
+        if (name)
+            names.insert(word.substr(0, word.find_first_of(",(")));
+        name = word.back() == ',' || word == "|";
+    }
+    return names;
+}
+
+// Where the dynamic loader finds a library, from ldd's "name => path (address)".
+std::string LibraryPath(const std::string& ldd, const std::string& library)
+{
+    const size_t line = ldd.find("\t" + library + " => ");
+    if (line == std::string::npos)
+        return "";
+    const size_t path = line + library.size() + 5;
+    return ldd.substr(path, ldd.find(' ', path) - path);
+}
+
+// The installed packages that hold these files, by file. dpkg knows a file
+// by the path its package gives, with /usr or without, which the loader's
+// path may not be; one query for all, as each reads dpkg's whole database.
+std::map<std::string, std::string> OwningPackages(const std::vector<std::string>& paths)
+{
+    std::string query = "dpkg -S";
+    for (const std::string& path : paths)
+        query += " " + Quoted(path) + " " + Quoted(path.rfind("/usr/", 0) == 0 ? path.substr(4) : "/usr" + path);
+    std::map<std::string, std::string> owners;
+    std::istringstream lines(RunCommand(query).first);
+    for (std::string line; std::getline(lines, line);)
+    {
+        const size_t separator = line.find(": /");
+        if (separator == std::string::npos)
+            continue;
+        std::string file = line.substr(separator + 2);
+        if (file.rfind("/usr/", 0) == 0)
+            file = file.substr(4);
+        owners[file] = line.substr(0, line.find_first_of(":,"));
+    }
+    std::map<std::string, std::string> byPath;
+    for (const std::string& path : paths)
+    {
+        const std::string file = path.rfind("/usr/", 0) == 0 ? path.substr(4) : path;
+        if (owners.count(file) != 0)
+            byPath[path] = owners[file];
+    }
+    return byPath;
+}
+
 // The package unpacked into a scratch root.
 class UnpackedPackage : public LauncherTest
 {
@@ -82,17 +160,69 @@ TEST(DebianPackage, HoldsExactlyTheLauncherItsDesktopEntryAndItsIcon)
     EXPECT_EQ(files, (std::set<std::string>{k_program, k_entry, k_icon}));
 }
 
-TEST(DebianPackage, NamesItselfAndDependsOnTheLibrariesTheLauncherUses)
+TEST(DebianPackage, NamesItselfAndTheReleaseItIsBuiltFor)
 {
     const auto [fields, code] = RunCommand("dpkg-deb -f " + Quoted(Package()));
     ASSERT_EQ(code, 0) << fields;
-    for (const char* expected : {"Package: quillbrae-launcher\n", "Version: 1.0.0\n", "Section: games\n",
-                                 "Maintainer: Quillbrae launcher team <launcher@quillbrae.example>\n",
-                                 "Description: launcher of the game Quillbrae\n"})
+    const std::string version = "1.0.0-1+deb" + DebianRelease();
+    const std::vector<std::string> expected_fields{
+        "Package: quillbrae-launcher\n", "Version: " + version + "\n", "Section: games\n",
+        "Maintainer: Quillbrae launcher team <launcher@quillbrae.example>\n",
+        "Description: launcher of the game Quillbrae\n"};
+    for (const std::string& expected : expected_fields)
         EXPECT_NE(fields.find(expected), std::string::npos) << expected << " in\n" << fields;
-    const std::string depends = fields.substr(fields.find("Depends:"), fields.find('\n', fields.find("Depends:")));
-    for (const char* library : {"libc6 (", "libwxgtk3.2-1 (", "libwxbase3.2-1 (", "libgtk-3-0 ("})
-        EXPECT_NE(depends.find(library), std::string::npos) << library << " in " << depends;
+    const auto [architecture, dpkg_code] = RunCommand("dpkg --print-architecture");
+    ASSERT_EQ(dpkg_code, 0) << architecture;
+    EXPECT_EQ(fs::path(Package()).filename().string(),
+              "quillbrae-launcher_" + version + "_" + Trimmed(architecture) + ".deb");
+}
+
+// apt resolves the package's dependencies against this release without
+// changing anything on the machine.
+TEST(DebianPackage, InstallsOnTheReleaseItIsBuiltFor)
+{
+    RequireTool("apt-get");
+    const auto [output, code] =
+        RunCommand("apt-get install --simulate --reinstall --no-install-recommends " + Quoted(Package()));
+    EXPECT_EQ(code, 0) << output;
+    EXPECT_NE(output.find("Inst quillbrae-launcher "), std::string::npos) << output;
+}
+
+// Each library the packaged launcher links, by the package of this release
+// that holds it.
+TEST_F(UnpackedPackage, DependsOnThePackageOfEachLibraryTheLauncherLinks)
+{
+    RequireTool("readelf");
+    const auto [dynamic, code] = RunCommand("readelf -d " + Quoted(Unpacked(k_program)));
+    ASSERT_EQ(code, 0) << dynamic;
+    const auto [resolved, ldd_code] = RunCommand("ldd " + Quoted(Unpacked(k_program)));
+    ASSERT_EQ(ldd_code, 0) << resolved;
+    const auto [fields, dpkg_code] = RunCommand("dpkg-deb -f " + Quoted(Package()) + " Depends");
+    ASSERT_EQ(dpkg_code, 0) << fields;
+    const std::set<std::string> depends = DependedOn(fields);
+
+    std::map<std::string, std::string> libraries; // name, where the loader finds it
+    std::istringstream lines(dynamic);
+    for (std::string line; std::getline(lines, line);)
+        if (line.find("(NEEDED)") != std::string::npos)
+        {
+            const size_t name = line.find('[') + 1;
+            const std::string library = line.substr(name, line.find(']') - name);
+            libraries[library] = LibraryPath(resolved, library);
+        }
+    std::vector<std::string> paths;
+    for (const auto& [library, path] : libraries)
+        if (!path.empty())
+            paths.push_back(path);
+    const std::map<std::string, std::string> owners = OwningPackages(paths);
+    for (const auto& [library, path] : libraries)
+    {
+        ASSERT_EQ(owners.count(path), 1u) << library << " belongs to no package:\n" << resolved;
+        EXPECT_EQ(depends.count(owners.at(path)), 1u)
+            << library << " is in " << owners.at(path) << "; Depends: " << fields;
+    }
+    // The toolkit's two libraries and the C library at least.
+    EXPECT_GE(libraries.size(), 3u) << dynamic;
 }
 
 TEST_F(UnpackedPackage, DesktopEntryIsValidAndPointsAtTheInstallationFolder)
