@@ -1,7 +1,8 @@
 // The launcher as assistive technology meets it: a private session bus with
 // the accessibility bus on it, the launcher with its accessibility bridge on,
-// and its tree read and used over AT-SPI (tests/atspi_probe.py), as a screen
-// reader or a switch access tool does, with the pointer far from the window.
+// and its tree read and used over AT-SPI (tests/support/atspi_probe.py), as a
+// screen reader or a switch access tool does, with the pointer far from the
+// window.
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#ifndef TESTS_LAUNCHER_TEST_H
-#define TESTS_LAUNCHER_TEST_H
+#ifndef TESTS_SUPPORT_LAUNCHER_TEST_H
+#define TESTS_SUPPORT_LAUNCHER_TEST_H
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#ifndef TESTS_PICTURE_H
-#define TESTS_PICTURE_H
+#ifndef TESTS_SUPPORT_PICTURE_H
+#define TESTS_SUPPORT_PICTURE_H
 
 #include <cstdint>
 #include <string>

@@ -1,5 +1,5 @@
-#ifndef TESTS_LAUNCHER_PROCESS_H
-#define TESTS_LAUNCHER_PROCESS_H
+#ifndef TESTS_SUPPORT_LAUNCHER_PROCESS_H
+#define TESTS_SUPPORT_LAUNCHER_PROCESS_H
 
 #include <map>
 #include <string>

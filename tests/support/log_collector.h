@@ -1,5 +1,5 @@
-#ifndef TESTS_LOG_COLLECTOR_H
-#define TESTS_LOG_COLLECTOR_H
+#ifndef TESTS_SUPPORT_LOG_COLLECTOR_H
+#define TESTS_SUPPORT_LOG_COLLECTOR_H
 
 #include <utility>
 #include <vector>

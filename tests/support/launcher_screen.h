@@ -1,5 +1,5 @@
-#ifndef TESTS_LAUNCHER_SCREEN_H
-#define TESTS_LAUNCHER_SCREEN_H
+#ifndef TESTS_SUPPORT_LAUNCHER_SCREEN_H
+#define TESTS_SUPPORT_LAUNCHER_SCREEN_H
 
 #include <cstdint>
 #include <map>

@@ -1,5 +1,5 @@
-#ifndef TESTS_WAYLAND_SESSION_H
-#define TESTS_WAYLAND_SESSION_H
+#ifndef TESTS_SUPPORT_WAYLAND_SESSION_H
+#define TESTS_SUPPORT_WAYLAND_SESSION_H
 
 #include <map>
 #include <memory>

@@ -1,5 +1,5 @@
-#ifndef TESTS_X_SESSION_H
-#define TESTS_X_SESSION_H
+#ifndef TESTS_SUPPORT_X_SESSION_H
+#define TESTS_SUPPORT_X_SESSION_H
 
 #include <functional>
 #include <ostream>

@@ -1,5 +1,5 @@
-#ifndef TESTS_EXEC_WATCH_H
-#define TESTS_EXEC_WATCH_H
+#ifndef TESTS_SUPPORT_EXEC_WATCH_H
+#define TESTS_SUPPORT_EXEC_WATCH_H
 
 #include <string>
 #include <vector>

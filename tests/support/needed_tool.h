@@ -1,5 +1,5 @@
-#ifndef TESTS_NEEDED_TOOL_H
-#define TESTS_NEEDED_TOOL_H
+#ifndef TESTS_SUPPORT_NEEDED_TOOL_H
+#define TESTS_SUPPORT_NEEDED_TOOL_H
 
 #include <regex>
 #include <string>
