@@ -4,32 +4,20 @@
 // role number, one a line. Ends with 0, or 1 if no such window appears within
 // the seconds given (default 60), 2 if a button gives no accessible object.
 
-#include <windows.h>
+#include "test_program_msw.h"
 
 #include <initguid.h>
 #include <oleacc.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <string>
 #include <vector>
 
 namespace
 {
 
-std::string Utf8(const wchar_t* text)
-{
-    const int size = WideCharToMultiByte(CP_UTF8, 0, text, -1, NULL, 0, NULL, NULL);
-    std::string out(size > 0 ? size - 1 : 0, '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text, -1, &out[0], size, NULL, NULL);
-    return out;
-}
-
 BOOL CALLBACK CollectButtons(HWND child, LPARAM buttons)
 {
-    wchar_t name[16] = {};
-    GetClassNameW(child, name, 16);
-    if (lstrcmpiW(name, L"Button") == 0)
+    if (HasClass(child, L"Button"))
         reinterpret_cast<std::vector<HWND>*>(buttons)->push_back(child);
     return TRUE;
 }
@@ -42,25 +30,13 @@ bool LeftThenTop(HWND a, HWND b)
     return ra.left != rb.left ? ra.left < rb.left : ra.top < rb.top;
 }
 
-void Print(const std::string& text)
-{
-    DWORD written = 0;
-    WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), text.data(), static_cast<DWORD>(text.size()), &written, NULL);
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    const DWORD limit = (argc > 1 ? std::atoi(argv[1]) : 60) * 1000;
-    const DWORD start = GetTickCount();
     HWND window = NULL;
-    while ((window = FindWindowW(NULL, L"Quillbrae")) == NULL)
-    {
-        if (GetTickCount() - start > limit)
-            return 1;
-        Sleep(50);
-    }
+    if (!WaitUntil(TimeLimit(argc, argv), [&] { return (window = FindWindowW(NULL, L"Quillbrae")) != NULL; }))
+        return 1;
     CoInitialize(NULL);
     std::vector<HWND> buttons;
     EnumChildWindows(window, CollectButtons, reinterpret_cast<LPARAM>(&buttons));

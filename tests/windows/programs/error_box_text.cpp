@@ -5,21 +5,10 @@
 // Under Wine, boxes over other windows may paint black on a virtual X server,
 // so the tests read their text this way rather than from the screen.
 
-#include <windows.h>
-
-#include <cstdlib>
-#include <string>
+#include "test_program_msw.h"
 
 namespace
 {
-
-std::string Utf8(const std::wstring& text)
-{
-    const int size = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, NULL, 0, NULL, NULL);
-    std::string out(size > 0 ? size - 1 : 0, '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, &out[0], size, NULL, NULL);
-    return out;
-}
 
 std::wstring TextOf(HWND window)
 {
@@ -31,20 +20,23 @@ std::wstring TextOf(HWND window)
 
 BOOL CALLBACK FindBox(HWND window, LPARAM found)
 {
-    wchar_t name[16] = {};
-    GetClassNameW(window, name, 16);
-    if (std::wstring(name) != L"#32770" || !IsWindowVisible(window))
+    if (!HasClass(window, L"#32770") || !IsWindowVisible(window))
         return TRUE;
     *reinterpret_cast<HWND*>(found) = window;
     return FALSE;
 }
 
+HWND VisibleBox()
+{
+    HWND box = NULL;
+    EnumWindows(FindBox, reinterpret_cast<LPARAM>(&box));
+    return box;
+}
+
 BOOL CALLBACK CollectStaticText(HWND child, LPARAM text)
 {
-    wchar_t name[16] = {};
-    GetClassNameW(child, name, 16);
     const std::wstring line = TextOf(child);
-    if (std::wstring(name) == L"Static" && !line.empty())
+    if (HasClass(child, L"Static") && !line.empty())
     {
         std::wstring& all = *reinterpret_cast<std::wstring*>(text);
         all += all.empty() ? line : L"\n" + line;
@@ -52,37 +44,19 @@ BOOL CALLBACK CollectStaticText(HWND child, LPARAM text)
     return TRUE;
 }
 
-void Print(const std::string& text)
-{
-    DWORD written = 0;
-    WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), text.data(), static_cast<DWORD>(text.size()), &written, NULL);
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    const DWORD limit = (argc > 1 ? std::atoi(argv[1]) : 60) * 1000;
-    const DWORD start = GetTickCount();
+    const DWORD limit = TimeLimit(argc, argv);
     HWND box = NULL;
-    while (EnumWindows(FindBox, reinterpret_cast<LPARAM>(&box)), box == NULL)
-    {
-        if (GetTickCount() - start > limit)
-            return 1;
-        Sleep(50);
-    }
+    if (!WaitUntil(limit, [&] { return (box = VisibleBox()) != NULL; }))
+        return 1;
     std::wstring text;
     EnumChildWindows(box, CollectStaticText, reinterpret_cast<LPARAM>(&text));
     Print(Utf8(TextOf(box)) + "\n" + Utf8(text) + "\n");
     // What its OK button sends when clicked; both kinds of box, the message box
     // and the task dialog, end on it.
     PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(box, IDOK)));
-    const DWORD dismissed = GetTickCount();
-    while (IsWindow(box) && IsWindowVisible(box))
-    {
-        if (GetTickCount() - dismissed > limit)
-            return 2;
-        Sleep(50);
-    }
-    return 0;
+    return WaitUntil(limit, [&] { return !IsWindow(box) || !IsWindowVisible(box); }) ? 0 : 2;
 }

@@ -3,20 +3,10 @@
 // passed it and its working directory, in UTF-8 to
 // %QUILLBRAE_RECORDS%\<its file name>.<process id>, and ends.
 
-#include <windows.h>
-
-#include <string>
+#include "test_program_msw.h"
 
 namespace
 {
-
-std::string Utf8(const std::wstring& text)
-{
-    const int size = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, NULL, 0, NULL, NULL);
-    std::string out(size > 0 ? size - 1 : 0, '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, &out[0], size, NULL, NULL);
-    return out;
-}
 
 std::wstring OwnFileName()
 {
