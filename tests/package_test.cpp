@@ -2,12 +2,16 @@
 // test makes it first): its contents and fields, its desktop entry, its icon,
 // and the launcher it carries, unpacked and started.
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <map>
 #include <set>
 #include <sstream>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include <sys/wait.h>
