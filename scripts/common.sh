@@ -45,12 +45,16 @@ need_packages() {
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
 }
 
-# Configures and builds everything into build/.
+# Configures build/ with the options given, then builds all of it.
 build() {
-    say "Configuring into build/"
-    cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
+    configure "$@"
     say "Building"
     cmake --build build --parallel "$(nproc)"
+}
+
+configure() {
+    say "Configuring into build/"
+    cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
 }
 
 # What scripts/windows needs: the mingw-w64 cross compiler, dpkg-source to
@@ -62,3 +66,50 @@ WINDOWS_PACKAGES="g++-mingw-w64-x86-64-win32 make dpkg-dev xz-utils cmake wine64
 # (scripts/debian-root lends the root the one built outside it): Wine, Xvfb,
 # and mingw-w64's objdump for the look at the program file.
 WINE_PACKAGES="wine64 wine xvfb xauth binutils-mingw-w64-x86-64"
+
+# Each suite of this machine's Debian sources as "suite URI keyring
+# components...", from the deb822 file or the one-line sources.list.
+apt_suites() {
+    local sources=/etc/apt/sources.list.d/debian.sources
+    if [ -f "$sources" ]; then
+        awk '
+            function flush(    n, s, i) {
+                if (types ~ /(^|[ \t])deb([ \t]|$)/ && uri != "") {
+                    n = split(suites, s, /[ \t]+/)
+                    for (i = 1; i <= n; i++) if (s[i] != "") print s[i], uri, (key ~ /^\// ? key : "-"), components
+                }
+                types = suites = uri = key = components = ""
+            }
+            /^[ \t]*#/ { next }
+            /^[ \t]*$/ { flush(); next }
+            /^Types:/ { sub(/^Types:[ \t]*/, ""); types = $0 }
+            /^URIs:/ { uri = $2 }
+            /^Suites:/ { sub(/^Suites:[ \t]*/, ""); suites = $0 }
+            /^Components:/ { sub(/^Components:[ \t]*/, ""); components = $0 }
+            /^Signed-By:/ { key = $2 }
+            END { flush() }' "$sources"
+    fi
+    if [ -f /etc/apt/sources.list ]; then
+        awk '$1 == "deb" {
+                key = "-"; i = 2
+                if ($2 ~ /^\[/) {
+                    for (; i <= NF; i++) {
+                        if ($i ~ /signed-by=/) { key = $i; sub(/.*signed-by=/, "", key); sub(/\]$/, "", key) }
+                        if ($i ~ /\]$/) break
+                    }
+                    i++
+                }
+                components = ""
+                for (j = i + 2; j <= NF; j++) components = components " " $j
+                print $(i + 1), $i, key, components
+            }' /etc/apt/sources.list
+    fi
+}
+
+# The archive this machine's own release comes from, as "URI keyring" (the
+# keyring "-" where the sources name none).
+own_archive() {
+    local own
+    own=$(. /etc/os-release && echo "$VERSION_CODENAME")
+    apt_suites | awk -v own="$own" '$1 == own { print $2, $3; exit }'
+}
