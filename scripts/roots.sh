@@ -62,6 +62,10 @@ bootstrap_root() {
 mount_system() {
     local root=$1 codename=$2
     cp -L /etc/resolv.conf "$root/etc/resolv.conf"
+    # The root a mount of its own, as / is on a machine: a namespace made
+    # inside it (scripts/debian-root run in a fresh-machine root) can then
+    # make its mounts private.
+    mount --bind "$root" "$root"
     mount -t proc proc "$root/proc"
     for d in sys dev dev/pts dev/shm; do
         mount --bind "/$d" "$root/$d"
@@ -91,5 +95,7 @@ in_private_namespace() {
 # Gives the package cache back to the user who asked through sudo: it lies in
 # their own cache folder.
 return_package_cache() {
-    [ -z "${SUDO_UID:-}" ] || chown -R "$SUDO_UID:$SUDO_GID" "$(package_cache "$1")"
+    local cache
+    cache=$(package_cache "$1")
+    [ -z "${SUDO_UID:-}" ] || [ ! -d "$cache" ] || chown -R "$SUDO_UID:$SUDO_GID" "$cache"
 }
