@@ -7,22 +7,70 @@
 #include <initguid.h>
 #include <oleacc.h>
 
-#include <algorithm>
 #include <string>
+#include <vector>
 
 namespace
 {
 
-// What screen readers get through MSAA when they ask a picture button for
-// itself: its name and the role of a push button, and for everything else
-// (place, state, focus, the click) the answer of Windows' own object for the
-// button, which this passes the questions on to. Windows' own object alone
-// names a button by its window text, but calls it a client area under Wine,
-// and the toolkit's wxAccessible needs a toolkit built with accessibility.
-class NamedButtonAccessible final : public IAccessible
+// What a window tells screen readers beyond Windows' own object for it. A
+// button has its word, maybe a description, and the action every Windows
+// push button has; a window that holds named controls (the panel, the frame)
+// lists them as its children. Such a window is named by its title if it is a
+// top-level one, and has no name otherwise: the toolkit gives a child window
+// without a title its internal name ("panel") as its text, which a screen
+// reader would read out.
+struct Answers
+{
+    bool button;
+    std::wstring name;
+    std::wstring description;
+};
+
+// Windows' word for a push button's default action.
+const wchar_t* const k_pressAction = L"Press";
+
+// Shared by every window that holds controls, and never freed: installing it
+// again on a window that has it changes nothing.
+const Answers k_holder = {false, std::wstring(), std::wstring()};
+
+const UINT_PTR k_answersId = 1;
+
+HRESULT TextAnswer(const std::wstring& text, BSTR* answer)
+{
+    if (text.empty())
+    {
+        *answer = NULL;
+        return S_FALSE;
+    }
+    *answer = ::SysAllocString(text.c_str());
+    return *answer != NULL ? S_OK : E_OUTOFMEMORY;
+}
+
+// The visible child windows in the order Tab visits them.
+std::vector<HWND> VisibleChildren(HWND parent)
+{
+    std::vector<HWND> children;
+    for (HWND child = ::GetWindow(parent, GW_CHILD); child != NULL; child = ::GetWindow(child, GW_HWNDNEXT))
+        if (::IsWindowVisible(child))
+            children.push_back(child);
+    return children;
+}
+
+// The accessible object that screen readers get through MSAA for a window's
+// client area. It answers for the window itself from its Answers, and passes
+// every other question (place, state, focus, navigation) on to Windows' own
+// object for the window. Windows' own object alone names a button by its
+// window text but under Wine calls it a client area, has no description or
+// action to give, and under Wine lists no children of a window; the
+// toolkit's wxAccessible needs a toolkit built with accessibility.
+class WindowAccessible final : public IAccessible
 {
 public:
-    NamedButtonAccessible(IAccessible* standard, const wchar_t* name) : m_standard(standard), m_name(name) {}
+    WindowAccessible(IAccessible* standard, HWND window, const Answers& answers)
+        : m_standard(standard), m_window(window), m_answers(answers)
+    {
+    }
 
     // IUnknown
     STDMETHODIMP QueryInterface(REFIID riid, void** object) override
@@ -64,36 +112,70 @@ public:
         return m_standard->Invoke(id, riid, locale, flags, parameters, result, exception, wrong);
     }
 
-    // IAccessible: the button's own name and role
+    // IAccessible: the window's own answers
     STDMETHODIMP get_accName(VARIANT child, BSTR* name) override
     {
         if (!IsSelf(child))
             return m_standard->get_accName(child, name);
-        *name = ::SysAllocString(m_name);
-        return *name != NULL ? S_OK : E_OUTOFMEMORY;
+        return TextAnswer(m_answers.button ? m_answers.name : Title(), name);
     }
     STDMETHODIMP get_accRole(VARIANT child, VARIANT* role) override
     {
-        if (!IsSelf(child))
+        if (!IsSelf(child) || !m_answers.button)
             return m_standard->get_accRole(child, role);
         ::VariantInit(role);
         role->vt = VT_I4;
         role->lVal = ROLE_SYSTEM_PUSHBUTTON;
         return S_OK;
     }
+    STDMETHODIMP get_accDescription(VARIANT child, BSTR* text) override
+    {
+        if (!IsSelf(child))
+            return m_standard->get_accDescription(child, text);
+        return TextAnswer(m_answers.description, text);
+    }
+    STDMETHODIMP get_accDefaultAction(VARIANT child, BSTR* action) override
+    {
+        if (!IsSelf(child) || !m_answers.button)
+            return m_standard->get_accDefaultAction(child, action);
+        return TextAnswer(k_pressAction, action);
+    }
+    // Pressed as a click presses it: the button tells its parent, which the
+    // toolkit turns into the button's event. Posted, so that the press is
+    // handled after this call has returned to the screen reader.
+    STDMETHODIMP accDoDefaultAction(VARIANT child) override
+    {
+        if (!IsSelf(child) || !m_answers.button)
+            return m_standard->accDoDefaultAction(child);
+        if (!::IsWindow(m_window) || !::IsWindowEnabled(m_window))
+            return E_FAIL;
+        const WPARAM command = MAKEWPARAM(::GetDlgCtrlID(m_window), BN_CLICKED);
+        if (!::PostMessage(::GetParent(m_window), WM_COMMAND, command, reinterpret_cast<LPARAM>(m_window)))
+            return HRESULT_FROM_WIN32(::GetLastError());
+        return S_OK;
+    }
+    STDMETHODIMP get_accChildCount(long* count) override
+    {
+        if (m_answers.button)
+            return m_standard->get_accChildCount(count);
+        *count = static_cast<long>(VisibleChildren(m_window).size());
+        return S_OK;
+    }
+    STDMETHODIMP get_accChild(VARIANT child, IDispatch** object) override
+    {
+        *object = NULL;
+        if (m_answers.button || child.vt != VT_I4)
+            return m_standard->get_accChild(child, object);
+        const std::vector<HWND> children = VisibleChildren(m_window);
+        if (child.lVal < 1 || static_cast<size_t>(child.lVal) > children.size())
+            return E_INVALIDARG;
+        return ::AccessibleObjectFromWindow(children[child.lVal - 1], static_cast<DWORD>(OBJID_CLIENT), IID_IDispatch,
+                                            reinterpret_cast<void**>(object));
+    }
 
     // IAccessible: Windows' own answers
     STDMETHODIMP get_accParent(IDispatch** parent) override { return m_standard->get_accParent(parent); }
-    STDMETHODIMP get_accChildCount(long* count) override { return m_standard->get_accChildCount(count); }
-    STDMETHODIMP get_accChild(VARIANT child, IDispatch** object) override
-    {
-        return m_standard->get_accChild(child, object);
-    }
     STDMETHODIMP get_accValue(VARIANT child, BSTR* value) override { return m_standard->get_accValue(child, value); }
-    STDMETHODIMP get_accDescription(VARIANT child, BSTR* text) override
-    {
-        return m_standard->get_accDescription(child, text);
-    }
     STDMETHODIMP get_accState(VARIANT child, VARIANT* state) override { return m_standard->get_accState(child, state); }
     STDMETHODIMP get_accHelp(VARIANT child, BSTR* help) override { return m_standard->get_accHelp(child, help); }
     STDMETHODIMP get_accHelpTopic(BSTR* file, VARIANT child, long* topic) override
@@ -106,10 +188,6 @@ public:
     }
     STDMETHODIMP get_accFocus(VARIANT* child) override { return m_standard->get_accFocus(child); }
     STDMETHODIMP get_accSelection(VARIANT* children) override { return m_standard->get_accSelection(children); }
-    STDMETHODIMP get_accDefaultAction(VARIANT child, BSTR* action) override
-    {
-        return m_standard->get_accDefaultAction(child, action);
-    }
     STDMETHODIMP accSelect(long flags, VARIANT child) override { return m_standard->accSelect(flags, child); }
     STDMETHODIMP accLocation(long* left, long* top, long* width, long* height, VARIANT child) override
     {
@@ -123,53 +201,70 @@ public:
     {
         return m_standard->accHitTest(left, top, child);
     }
-    STDMETHODIMP accDoDefaultAction(VARIANT child) override { return m_standard->accDoDefaultAction(child); }
     STDMETHODIMP put_accName(VARIANT child, BSTR name) override { return m_standard->put_accName(child, name); }
     STDMETHODIMP put_accValue(VARIANT child, BSTR value) override { return m_standard->put_accValue(child, value); }
 
 private:
     static bool IsSelf(const VARIANT& child) { return child.vt == VT_I4 && child.lVal == CHILDID_SELF; }
 
+    std::wstring Title() const
+    {
+        wchar_t text[256] = {};
+        if (!(::GetWindowLong(m_window, GWL_STYLE) & WS_CHILD))
+            ::GetWindowTextW(m_window, text, WXSIZEOF(text));
+        return text;
+    }
+
     ULONG m_references = 1;
     IAccessible* m_standard;
-    const wchar_t* m_name;
+    HWND m_window;
+    const Answers m_answers;
 };
 
-// Hands screen readers the object above for the button's client area. The
-// name lives as long as the button: freed when the window goes.
+// Hands screen readers the object above for the window's client area. The
+// answers live as long as the window: freed when it goes.
 LRESULT CALLBACK AnswerScreenReaders(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
                                      DWORD_PTR data)
 {
-    const wchar_t* name = reinterpret_cast<const wchar_t*>(data);
+    const Answers* answers = reinterpret_cast<const Answers*>(data);
     if (message == WM_GETOBJECT && static_cast<LONG>(lParam) == OBJID_CLIENT)
     {
         IAccessible* standard = NULL;
         if (SUCCEEDED(::CreateStdAccessibleObject(window, OBJID_CLIENT, IID_IAccessible,
                                                   reinterpret_cast<void**>(&standard))))
         {
-            NamedButtonAccessible* named = new NamedButtonAccessible(standard, name);
-            const LRESULT result = ::LresultFromObject(IID_IAccessible, wParam, named);
-            named->Release();
+            WindowAccessible* accessible = new WindowAccessible(standard, window, *answers);
+            const LRESULT result = ::LresultFromObject(IID_IAccessible, wParam, accessible);
+            accessible->Release();
             return result;
         }
     }
     if (message == WM_NCDESTROY)
     {
         ::RemoveWindowSubclass(window, AnswerScreenReaders, id);
-        delete[] name;
+        if (answers != &k_holder)
+            delete answers;
     }
     return ::DefSubclassProc(window, message, wParam, lParam);
 }
 
+void Answer(HWND window, const Answers* answers)
+{
+    ::SetWindowSubclass(window, AnswerScreenReaders, k_answersId, reinterpret_cast<DWORD_PTR>(answers));
+}
+
 } // namespace
 
-// Windows' object for the title picture has no description to give; its name
-// says what it is.
-void NameForAssistiveTechnology(wxWindow* window, const wxString& name, const wxString&)
+// Every window above the control, up to the top-level one, lists its children,
+// so that a screen reader finds the control from the launcher's window.
+void NameForAssistiveTechnology(wxWindow* window, const wxString& name, const wxString& description)
 {
-    const std::wstring text = name.ToStdWstring();
-    wchar_t* kept = new wchar_t[text.size() + 1];
-    std::copy(text.c_str(), text.c_str() + text.size() + 1, kept);
-    ::SetWindowSubclass(static_cast<HWND>(window->GetHandle()), AnswerScreenReaders, 0,
-                        reinterpret_cast<DWORD_PTR>(kept));
+    HWND control = static_cast<HWND>(window->GetHandle());
+    Answer(control, new Answers{true, name.ToStdWstring(), description.ToStdWstring()});
+    for (HWND child = control; ::GetWindowLong(child, GWL_STYLE) & WS_CHILD;)
+    {
+        child = ::GetParent(child);
+        if (child != NULL)
+            Answer(child, &k_holder);
+    }
 }

@@ -29,11 +29,13 @@ std::string Quoted(const std::string& text)
 
 // Play and Setup: the program's full path in quotes as the whole command line,
 // the installation folder as its working directory; Play ends the launcher.
+// Pressed by a click, or by a screen reader through MSAA.
 struct ProgramCase
 {
     const char* button;
     const char* stub;
     bool endsLauncher;
+    const char* pressedAs = nullptr;
 };
 
 void PrintTo(const ProgramCase& c, std::ostream* out)
@@ -49,7 +51,10 @@ TEST_P(WineProgramStart, StartsItsProgramWithTheQuotedPathInTheInstallationFolde
 {
     const ProgramCase c = GetParam();
     ASSERT_NO_FATAL_FAILURE(Start());
-    Click(std::string(c.button) == "play" ? k_play : k_setup, k_menuWidth, k_menuHeight);
+    if (c.pressedAs != nullptr)
+        ReadAsScreenReader(c.pressedAs);
+    else
+        Click(std::string(c.button) == "play" ? k_play : k_setup, k_menuWidth, k_menuHeight);
     ASSERT_TRUE(WaitUntil([&] { return m_install.Records(c.stub).size() == 1; }, k_wineSeconds)) << "not started";
     const StubRecord record = m_install.Records(c.stub).front();
     const std::string program = m_install.Path() + "/Data/" + c.stub;
@@ -68,7 +73,9 @@ TEST_P(WineProgramStart, StartsItsProgramWithTheQuotedPathInTheInstallationFolde
 
 INSTANTIATE_TEST_SUITE_P(Buttons, WineProgramStart,
                          ::testing::Values(ProgramCase{"play", WineInstallation::k_game, true},
-                                           ProgramCase{"setup", WineInstallation::k_setup, false}),
+                                           ProgramCase{"setup", WineInstallation::k_setup, false},
+                                           ProgramCase{"play_by_screen_reader", WineInstallation::k_game, true,
+                                                       "Play"}),
                          [](const auto& info) { return std::string(info.param.button); });
 
 // A program that is not there: the system's reason in the toolkit's words,
@@ -102,7 +109,9 @@ TEST_P(WineMissingProgram, IsReportedInAnErrorBoxAndTheLauncherStillEndsWithCode
 
 INSTANTIATE_TEST_SUITE_P(Buttons, WineMissingProgram,
                          ::testing::Values(ProgramCase{"play", WineInstallation::k_game, true},
-                                           ProgramCase{"setup", WineInstallation::k_setup, false}),
+                                           ProgramCase{"setup", WineInstallation::k_setup, false},
+                                           ProgramCase{"play_by_screen_reader", WineInstallation::k_game, true,
+                                                       "Play"}),
                          [](const auto& info) { return std::string(info.param.button); });
 
 TEST_F(WineCommands, UserGuideOpensWithTheRegisteredViewer)

@@ -96,15 +96,28 @@ TEST_F(WineWindow, HoldingTheSpaceBarShowsThePressedPictureOfTheFocusedButton)
     EXPECT_FALSE(WaitForExit(code, 1.0)) << "a space bar let go elsewhere clicked";
 }
 
-// What Narrator and NVDA read through MSAA: five push buttons (role 43,
-// ROLE_SYSTEM_PUSHBUTTON) by their words, while the window looks as ever.
-TEST_F(WineWindow, ScreenReadersFindFivePushButtonsNamedByTheirWords)
+// What Narrator and NVDA read through MSAA, walking from the launcher's window
+// and asking each button for itself: five push buttons by their words, each
+// pressed by its default action, the title picture with what it does, and
+// the panel between them nameless, while the window looks as ever.
+TEST_F(WineWindow, ScreenReadersFindFivePushButtonsByTheirWordsAndWhatTheyDo)
 {
     ASSERT_NO_FATAL_FAILURE(Start());
-    int code = -1;
-    const std::string seen = RunToEnd({QUILLBRAE_ACCESSIBLE_NAMES, "60"}, k_wineSeconds + 10, &code);
-    EXPECT_EQ(code, 0);
-    EXPECT_EQ(seen, "Play\t43\nUser Guide\t43\nSetup\t43\nQuit\t43\nQuillbrae web site\t43\n");
+    const std::string buttons = "Play | push button | - | Press\n"
+                                "User Guide | push button | - | Press\n"
+                                "Setup | push button | - | Press\n"
+                                "Quit | push button | - | Press\n"
+                                "Quillbrae web site | push button | Opens the maker's web site in the web browser | Press\n";
+    std::string walked, asked;
+    for (size_t start = 0, end; (end = buttons.find('\n', start)) != std::string::npos; start = end + 1)
+    {
+        walked += "      " + buttons.substr(start, end + 1 - start);
+        asked += "  " + buttons.substr(start, end + 1 - start);
+    }
+    EXPECT_EQ(ReadAsScreenReader(), "from the window:\n"
+                                    "  Quillbrae | client | - | -\n"
+                                    "    - | client | - | -\n" +
+                                        walked + "by each button's window:\n" + asked);
     ExpectScreen({}, "the launcher as started after the names were read");
 }
 
@@ -119,6 +132,8 @@ TEST_P(WineClosing, EndsTheProgramWithCodeZero)
     const std::string how = GetParam();
     if (how == "Quit")
         Click(k_menuButtons[3], k_menuWidth, k_menuHeight);
+    else if (how == "ScreenReaderPressingQuit")
+        ReadAsScreenReader("Quit");
     else
         s_x->RequestClose(m_window);
     int code = -1;
@@ -126,7 +141,7 @@ TEST_P(WineClosing, EndsTheProgramWithCodeZero)
     EXPECT_EQ(code, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Ways, WineClosing, ::testing::Values("Quit", "CloseRequest"),
+INSTANTIATE_TEST_SUITE_P(Ways, WineClosing, ::testing::Values("Quit", "ScreenReaderPressingQuit", "CloseRequest"),
                          [](const auto& info) { return std::string(info.param); });
 
 } // namespace

@@ -208,6 +208,19 @@ std::string WineLauncherTest::ReadErrorBox()
     return text;
 }
 
+std::string WineLauncherTest::ReadAsScreenReader(const std::string& press)
+{
+    std::vector<std::string> arguments = {QUILLBRAE_ACCESSIBLE_NAMES, "60"};
+    if (!press.empty())
+        arguments.insert(arguments.end(), {"press", press});
+    int code = -1;
+    const std::string seen = RunToEnd(arguments, k_wineSeconds + 10, &code);
+    EXPECT_EQ(code, 0) << seen;
+    if (!press.empty())
+        EXPECT_NE(seen.find("pressed " + press + ": 0x00000000\n"), std::string::npos) << seen;
+    return seen;
+}
+
 // A picture drawn for the Windows program at a scale above 100 % (play1_150.png), read once.
 const Picture& ScaledFace(const std::string& stem, int state, int percent)
 {

@@ -86,6 +86,9 @@ protected:
     void RegisterViewer(bool registered);
     // The title and text of the next message box, which is then dismissed.
     std::string ReadErrorBox();
+    // What a screen reader reads of the launcher through MSAA, and with a
+    // button's name, that button pressed as a screen reader presses it.
+    std::string ReadAsScreenReader(const std::string& press = std::string());
 
     // Where the launcher must stand: centred in the work area.
     Rect LauncherRect() const { return s_x->Centred(Scaled(k_launcherWidth), Scaled(k_launcherHeight)); }
