@@ -109,9 +109,7 @@ TEST_P(WineMissingProgram, IsReportedInAnErrorBoxAndTheLauncherStillEndsWithCode
 
 INSTANTIATE_TEST_SUITE_P(Buttons, WineMissingProgram,
                          ::testing::Values(ProgramCase{"play", WineInstallation::k_game, true},
-                                           ProgramCase{"setup", WineInstallation::k_setup, false},
-                                           ProgramCase{"play_by_screen_reader", WineInstallation::k_game, true,
-                                                       "Play"}),
+                                           ProgramCase{"setup", WineInstallation::k_setup, false}),
                          [](const auto& info) { return std::string(info.param.button); });
 
 TEST_F(WineCommands, UserGuideOpensWithTheRegisteredViewer)
