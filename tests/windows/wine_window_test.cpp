@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 
 #include <X11/keysym.h>
@@ -119,6 +120,32 @@ TEST_F(WineWindow, ScreenReadersFindFivePushButtonsByTheirWordsAndWhatTheyDo)
                                     "    - | client | - | -\n" +
                                         walked + "by each button's window:\n" + asked);
     ExpectScreen({}, "the launcher as started after the names were read");
+}
+
+// What Windows' own screen reader and today's tools read through UI
+// Automation: Wine 10 builds that from MSAA, and gives each button its word
+// and the button control type (50000). Wine 8 has no UI Automation for
+// windows. The rest of each line is what Wine withholds, written down in
+// docs/windows.md, and not asserted: a newer Wine may give it.
+TEST_F(WineWindow, UiAutomationFindsTheButtonsByTheirWords)
+{
+    const std::string version = RunToEnd({"--version"}, k_wineSeconds);
+    const int major = std::atoi(version.substr(version.find('-') + 1).c_str());
+    if (major < 10)
+        GTEST_SKIP() << version << " has no UI Automation for windows";
+    ASSERT_NO_FATAL_FAILURE(Start());
+    int code = -1;
+    const std::string seen = RunToEnd({QUILLBRAE_UI_AUTOMATION, "60"}, k_wineSeconds + 10, &code);
+    EXPECT_EQ(code, 0) << seen;
+    std::string names;
+    for (size_t start = 0, end; (end = seen.find('\n', start)) != std::string::npos; start = end + 1)
+    {
+        const std::string line = seen.substr(start, end - start);
+        names += line.substr(0, line.find(" | ", line.find(" | ") + 3)) + "\n";
+    }
+    EXPECT_EQ(names, "Play | 50000\nUser Guide | 50000\nSetup | 50000\nQuit | 50000\nQuillbrae web site | 50000\n")
+        << seen;
+    RecordProperty("ui_automation", seen);
 }
 
 // Both ways of closing the window end the program with exit code 0.
