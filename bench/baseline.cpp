@@ -1,6 +1,8 @@
 // The toolkit's floor for the benchmark: a frame of the launcher's size and
 // style with five picture buttons of the launcher's sizes, plain colours, no
-// resources and no handlers.
+// resources and no handlers. Laid out in pixels at 100 % like the launcher,
+// so that on Windows, which is told it is aware of the screen's scale as the
+// launcher is, it is as large as the launcher at every scale.
 
 #include <wx/app.h>
 #include <wx/bitmap.h>
@@ -14,9 +16,9 @@
 namespace
 {
 
-wxBitmap PlainBitmap(int width, int height, const wxColour& colour)
+wxBitmap PlainBitmap(const wxSize& size, const wxColour& colour)
 {
-    wxBitmap bitmap(width, height, 24);
+    wxBitmap bitmap(size, 24);
     wxMemoryDC dc(bitmap);
     dc.SetBackground(wxBrush(colour));
     dc.Clear();
@@ -28,14 +30,15 @@ class Baseline : public wxApp
 public:
     bool OnInit() wxOVERRIDE
     {
-        wxFrame* frame = new wxFrame(NULL, wxID_ANY, "Baseline", wxDefaultPosition, wxSize(540, 250),
+        wxFrame* frame = new wxFrame(NULL, wxID_ANY, "Baseline", wxDefaultPosition,
+                                     wxWindow::FromDIP(wxSize(540, 250), NULL),
                                      wxMINIMIZE_BOX | wxMAXIMIZE_BOX | wxCLOSE_BOX | wxCLIP_CHILDREN);
-        wxPanel* panel = new wxPanel(frame, wxID_ANY, wxPoint(0, 0), wxSize(540, 250));
+        wxPanel* panel = new wxPanel(frame, wxID_ANY, wxPoint(0, 0), frame->FromDIP(wxSize(540, 250)));
         for (int i = 0; i < 4; ++i)
-            new wxBitmapButton(panel, wxID_ANY, PlainBitmap(200, 40, *wxGREEN), wxPoint(10, 15 + 60 * i),
-                               wxDefaultSize, wxBORDER_NONE);
-        new wxBitmapButton(panel, wxID_ANY, PlainBitmap(300, 230, *wxBLUE), wxPoint(220, 10), wxDefaultSize,
-                           wxBORDER_NONE);
+            new wxBitmapButton(panel, wxID_ANY, PlainBitmap(frame->FromDIP(wxSize(200, 40)), *wxGREEN),
+                               frame->FromDIP(wxPoint(10, 15 + 60 * i)), wxDefaultSize, wxBORDER_NONE);
+        new wxBitmapButton(panel, wxID_ANY, PlainBitmap(frame->FromDIP(wxSize(300, 230)), *wxBLUE),
+                           frame->FromDIP(wxPoint(220, 10)), wxDefaultSize, wxBORDER_NONE);
         frame->Centre(wxBOTH);
         frame->SetBackgroundColour(*wxBLACK);
         frame->Show(true);
