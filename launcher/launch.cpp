@@ -53,6 +53,25 @@ wxString BelowWorkingDirectory(const char* relative)
 // Construction
 // ----------------------------------------------------------------------------
 
+// The hover and pressed pictures are given to a button when the toolkit is
+// first idle, once the window has been drawn: the toolkit on Windows converts
+// every picture the moment it is given one, and at 200 % that would be eight
+// pictures decoded before the window could be painted. No pointer can be on
+// a button before it is on the screen.
+static void GiveStatePicturesWhenIdle(wxBitmapButton* button, const wxBitmapBundle& hover,
+                                      const wxBitmapBundle& pressed)
+{
+    button->Bind(wxEVT_IDLE, [button, hover, pressed, given = false](wxIdleEvent& event) mutable {
+        if (!given)
+        {
+            given = true;
+            button->SetBitmapCurrent(hover);
+            button->SetBitmapPressed(pressed);
+        }
+        event.Skip();
+    });
+}
+
 // A menu button shows its hover picture under the pointer and its pressed
 // picture while held down, each in the size for the screen's scale. Screen
 // readers know it by its word.
@@ -62,8 +81,7 @@ static void AddMenuButton(wxPanel* panel, wxWindowID id, const wxPoint& pos, con
 {
     wxBitmapButton* button = new wxBitmapButton(panel, id, normal, pos, wxDefaultSize,
                                                 wxBORDER_NONE, wxDefaultValidator, "button");
-    button->SetBitmapCurrent(hover);
-    button->SetBitmapPressed(pressed);
+    GiveStatePicturesWhenIdle(button, hover, pressed);
     NameForAssistiveTechnology(button, word);
 }
 

@@ -11,10 +11,12 @@
 // toolkit's words and gives an empty bitmap.
 wxBitmap LoadResourceBitmap(const wxString& name);
 
-// The same picture for every screen scale: the bitmap above at 100 %, and
-// where the program carries one, the picture drawn at twice the size under the
-// name with "_2x" added, for 200 %. That one is decoded only when the toolkit
-// first asks for it, so a screen at 100 % never pays for it.
+// The same picture for every screen scale, each size decoded only when the
+// toolkit first asks for it, so that a picture never shown costs nothing: the
+// bitmap above at 100 %, and the pictures the program carries drawn for larger
+// scales (on Linux the one at twice the size, under the name with "_2x"
+// added; on Windows those for 125 to 200 %). A name that is not there is
+// reported at once, as above, and gives an empty bundle.
 wxBitmapBundle LoadResourceBitmapBundle(const wxString& name);
 
 #ifndef __WXMSW__

@@ -4,6 +4,7 @@
 #include <wx/math.h>
 #include <wx/msw/wrapwin.h>
 
+#include <cstdlib>
 #include <initializer_list>
 #include <utility>
 #include <vector>
@@ -95,29 +96,41 @@ wxBitmap DecodePngResource(const wxString& name)
     return wxBitmap(image);
 }
 
-// One picture at every scale: the bitmap at 100 %, decoded at start-up as
-// before, and the pictures drawn for the larger scales, each decoded the
-// first time the toolkit asks for it. The toolkit's own bundle would keep the
-// 100 % picture up to 150 % and enlarge it at other scales; this one gives
-// the picture drawn for the screen's exact scale, above 200 % the 200 %
-// picture enlarged smoothly, and between the drawn scales the next larger
-// picture made smaller.
+// The size of a bitmap resource, read from its header without decoding it;
+// an empty size if there is no such resource.
+wxSize BitmapResourceSize(const wxString& name)
+{
+    const HMODULE instance = ::GetModuleHandle(NULL);
+    const HRSRC found = ::FindResource(instance, name.t_str(), RT_BITMAP);
+    const HGLOBAL loaded = found != NULL ? ::LoadResource(instance, found) : NULL;
+    const BITMAPINFOHEADER* header =
+        loaded != NULL ? static_cast<const BITMAPINFOHEADER*>(::LockResource(loaded)) : NULL;
+    if (header == NULL || ::SizeofResource(instance, found) < sizeof *header)
+        return wxSize();
+    return wxSize(header->biWidth, std::abs(header->biHeight));
+}
+
+// One picture at every scale, each decoded the first time the toolkit asks for
+// it: the bitmap at 100 %, and the pictures drawn for the larger scales. A
+// button's hover and pressed pictures are not asked for until the window has
+// been drawn, so they cost its start-up nothing. The toolkit's own bundle
+// would keep the 100 % picture up to 150 % and enlarge it at other scales;
+// this one gives the picture drawn for the screen's exact scale, above 200 %
+// the 200 % picture enlarged smoothly, and between the drawn scales the next
+// larger picture made smaller.
 class ResourcePictures : public wxBitmapBundleImpl
 {
 public:
-    ResourcePictures(const wxString& name, const wxBitmap& normal) : m_name(name), m_normal(normal) {}
+    ResourcePictures(const wxString& name, const wxSize& size) : m_name(name), m_size(size) {}
 
-    wxSize GetDefaultSize() const wxOVERRIDE { return m_normal.GetSize(); }
+    wxSize GetDefaultSize() const wxOVERRIDE { return m_size; }
 
-    wxSize GetPreferredBitmapSizeAtScale(double scale) const wxOVERRIDE
-    {
-        return ScaledSize(m_normal.GetSize(), scale);
-    }
+    wxSize GetPreferredBitmapSizeAtScale(double scale) const wxOVERRIDE { return ScaledSize(m_size, scale); }
 
     wxBitmap GetBitmap(const wxSize& size) wxOVERRIDE
     {
-        if (size == m_normal.GetSize())
-            return m_normal;
+        if (size == m_size)
+            return Normal();
         for (const auto& made : m_made)
             if (made.first == size)
                 return made.second;
@@ -126,12 +139,19 @@ public:
     }
 
 private:
-    wxBitmap Make(const wxSize& size) const
+    const wxBitmap& Normal()
+    {
+        if (!m_normal.IsOk())
+            m_normal = LoadResourceBitmap(m_name);
+        return m_normal;
+    }
+
+    wxBitmap Make(const wxSize& size)
     {
         int percent = k_drawnScales[WXSIZEOF(k_drawnScales) - 1];
         for (int drawn : k_drawnScales)
         {
-            const wxSize drawnSize = ScaledSize(m_normal.GetSize(), drawn / 100.0);
+            const wxSize drawnSize = ScaledSize(m_size, drawn / 100.0);
             if (drawnSize.x >= size.x && drawnSize.y >= size.y)
             {
                 percent = drawn;
@@ -141,13 +161,14 @@ private:
         wxBitmap drawn = DecodePngResource(wxString::Format("%s_%d", m_name, percent));
         // Should the codecs fail, the picture at 100 % rather than none.
         if (!drawn.IsOk())
-            drawn = m_normal;
+            drawn = Normal();
         if (drawn.GetSize() == size)
             return drawn;
         return wxBitmap(drawn.ConvertToImage().Scale(size.x, size.y, wxIMAGE_QUALITY_HIGH));
     }
 
     wxString m_name;
+    wxSize m_size;
     wxBitmap m_normal;
     std::vector<std::pair<wxSize, wxBitmap>> m_made;
 };
@@ -167,8 +188,9 @@ wxBitmap LoadResourceBitmap(const wxString& name)
 
 wxBitmapBundle LoadResourceBitmapBundle(const wxString& name)
 {
-    const wxBitmap normal = LoadResourceBitmap(name);
-    if (!normal.IsOk())
-        return wxBitmapBundle(normal);
-    return wxBitmapBundle::FromImpl(new ResourcePictures(name, normal));
+    const wxSize size = BitmapResourceSize(name);
+    // A picture that is not there is reported now, in the toolkit's words.
+    if (size.x <= 0 || size.y <= 0)
+        return wxBitmapBundle(LoadResourceBitmap(name));
+    return wxBitmapBundle::FromImpl(new ResourcePictures(name, size));
 }
