@@ -16,9 +16,13 @@
 namespace
 {
 
-wxBitmap PlainBitmap(const wxSize& size, const wxColour& colour)
+// A bitmap of the given size in pixels at 100 %, made for the window's scale
+// as the launcher's pictures are: at 200 % twice as many pixels each way,
+// rather than a bitmap of the size at 100 % that the toolkit enlarges.
+wxBitmap PlainBitmap(const wxWindow* window, const wxSize& size, const wxColour& colour)
 {
-    wxBitmap bitmap(size, 24);
+    wxBitmap bitmap;
+    bitmap.CreateWithDIPSize(size, window->GetDPIScaleFactor(), 24);
     wxMemoryDC dc(bitmap);
     dc.SetBackground(wxBrush(colour));
     dc.Clear();
@@ -35,9 +39,9 @@ public:
                                      wxMINIMIZE_BOX | wxMAXIMIZE_BOX | wxCLOSE_BOX | wxCLIP_CHILDREN);
         wxPanel* panel = new wxPanel(frame, wxID_ANY, wxPoint(0, 0), frame->FromDIP(wxSize(540, 250)));
         for (int i = 0; i < 4; ++i)
-            new wxBitmapButton(panel, wxID_ANY, PlainBitmap(frame->FromDIP(wxSize(200, 40)), *wxGREEN),
+            new wxBitmapButton(panel, wxID_ANY, PlainBitmap(frame, wxSize(200, 40), *wxGREEN),
                                frame->FromDIP(wxPoint(10, 15 + 60 * i)), wxDefaultSize, wxBORDER_NONE);
-        new wxBitmapButton(panel, wxID_ANY, PlainBitmap(frame->FromDIP(wxSize(300, 230)), *wxBLUE),
+        new wxBitmapButton(panel, wxID_ANY, PlainBitmap(frame, wxSize(300, 230), *wxBLUE),
                            frame->FromDIP(wxPoint(220, 10)), wxDefaultSize, wxBORDER_NONE);
         frame->Centre(wxBOTH);
         frame->SetBackgroundColour(*wxBLACK);

@@ -15,26 +15,20 @@
 namespace
 {
 
-// True if the mask leaves every pixel visible: every bit of its rows is set
-// (a monochrome bitmap's set bits are white, and the toolkit's mask is black
-// where the grey was).
-bool HidesNothing(const wxMask& mask)
+// True if a pixel of the bitmap may be the light grey (192, 192, 192) that
+// the toolkit masks out; read straight from a 24-bit bitmap's pixels, and
+// assumed of any other.
+bool MayHoldMaskGrey(const DIBSECTION& dib)
 {
-    const HBITMAP bitmap = static_cast<HBITMAP>(mask.GetMaskBitmap());
-    BITMAP info;
-    if (::GetObject(bitmap, sizeof info, &info) == 0 || info.bmBitsPixel != 1)
-        return false;
-    std::vector<unsigned char> bits(static_cast<size_t>(info.bmWidthBytes) * info.bmHeight);
-    if (::GetBitmapBits(bitmap, static_cast<LONG>(bits.size()), bits.data()) != static_cast<LONG>(bits.size()))
-        return false;
-    for (int y = 0; y < info.bmHeight; ++y)
-    {
-        const unsigned char* row = &bits[static_cast<size_t>(y) * info.bmWidthBytes];
-        for (int x = 0; x < info.bmWidth; ++x)
-            if ((row[x / 8] & (0x80 >> (x % 8))) == 0)
-                return false;
-    }
-    return true;
+    const BITMAP& bits = dib.dsBm;
+    if (bits.bmBits == NULL || bits.bmBitsPixel != 24)
+        return true;
+    const unsigned char* row = static_cast<const unsigned char*>(bits.bmBits);
+    for (int y = 0; y < bits.bmHeight; ++y, row += bits.bmWidthBytes)
+        for (int x = 0; x < bits.bmWidth; ++x)
+            if (row[3 * x] == 192 && row[3 * x + 1] == 192 && row[3 * x + 2] == 192)
+                return true;
+    return false;
 }
 
 // The scales, in per cent, that every picture is drawn for besides 100 %,
@@ -49,6 +43,20 @@ wxSize ScaledSize(const wxSize& size, double scale)
     return wxSize(wxRound(size.x * scale), wxRound(size.y * scale));
 }
 
+// Windows' image codecs, made the first time a picture is decoded and kept for
+// the next ones: each of the five pictures on screen at a scale above 100 %
+// would otherwise load the codecs' registration anew. Never released: it goes
+// with the program.
+IWICImagingFactory* ImagingFactory()
+{
+    static IWICImagingFactory* factory = NULL;
+    if (factory == NULL &&
+        FAILED(::CoCreateInstance(CLSID_WICImagingFactory, NULL, CLSCTX_INPROC_SERVER, IID_IWICImagingFactory,
+                                  reinterpret_cast<void**>(&factory))))
+        factory = NULL;
+    return factory;
+}
+
 // A PNG resource decoded by Windows' own image codecs (WIC): the toolkit
 // here is built without a PNG reader, and a PNG is a quarter of the BMP.
 wxBitmap DecodePngResource(const wxString& name)
@@ -60,7 +68,7 @@ wxBitmap DecodePngResource(const wxString& name)
     if (data == NULL)
         return wxBitmap();
 
-    IWICImagingFactory* factory = NULL;
+    IWICImagingFactory* const factory = ImagingFactory();
     IWICStream* stream = NULL;
     IWICBitmapDecoder* decoder = NULL;
     IWICBitmapFrameDecode* frame = NULL;
@@ -68,9 +76,7 @@ wxBitmap DecodePngResource(const wxString& name)
     UINT width = 0, height = 0;
     std::vector<BYTE> bgr;
     const bool decoded =
-        SUCCEEDED(::CoCreateInstance(CLSID_WICImagingFactory, NULL, CLSCTX_INPROC_SERVER, IID_IWICImagingFactory,
-                                     reinterpret_cast<void**>(&factory))) &&
-        SUCCEEDED(factory->CreateStream(&stream)) &&
+        factory != NULL && SUCCEEDED(factory->CreateStream(&stream)) &&
         SUCCEEDED(stream->InitializeFromMemory(data, ::SizeofResource(instance, found))) &&
         SUCCEEDED(factory->CreateDecoderFromStream(stream, NULL, WICDecodeMetadataCacheOnDemand, &decoder)) &&
         SUCCEEDED(decoder->GetFrame(0, &frame)) && SUCCEEDED(factory->CreateFormatConverter(&converter)) &&
@@ -79,7 +85,7 @@ wxBitmap DecodePngResource(const wxString& name)
         SUCCEEDED(converter->GetSize(&width, &height)) &&
         (bgr.resize(static_cast<size_t>(width) * 3 * height),
          SUCCEEDED(converter->CopyPixels(NULL, width * 3, static_cast<UINT>(bgr.size()), bgr.data())));
-    for (IUnknown* object : std::initializer_list<IUnknown*>{converter, frame, decoder, stream, factory})
+    for (IUnknown* object : std::initializer_list<IUnknown*>{converter, frame, decoder, stream})
         if (object != NULL)
             object->Release();
     if (!decoded)
@@ -177,12 +183,25 @@ private:
 
 wxBitmap LoadResourceBitmap(const wxString& name)
 {
-    wxBitmap bitmap(name, wxBITMAP_TYPE_BMP_RESOURCE);
-    // The toolkit masks out the light grey of every bitmap it loads from
-    // resources. A mask that hides nothing changes no pixel, yet makes every
-    // drawing of the button a masked blit instead of a plain copy.
-    if (bitmap.IsOk() && bitmap.GetMask() != NULL && HidesNothing(*bitmap.GetMask()))
-        bitmap.SetMask(NULL);
+    // As the toolkit loads it, but with the program's own pixels kept as they
+    // are (no copy in the screen's format), and the toolkit's grey mask made
+    // only where the grey is: a mask that hides nothing changes no pixel, yet
+    // costs its making at start-up and makes every drawing of the button a
+    // masked blit instead of a plain copy.
+    const HBITMAP handle = static_cast<HBITMAP>(
+        ::LoadImage(::GetModuleHandle(NULL), name.t_str(), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+    DIBSECTION dib;
+    if (handle == NULL || ::GetObject(handle, sizeof dib, &dib) != sizeof dib)
+    {
+        if (handle != NULL)
+            ::DeleteObject(handle);
+        // The toolkit's own loader, which reports a name that is not there.
+        return wxBitmap(name, wxBITMAP_TYPE_BMP_RESOURCE);
+    }
+    wxBitmap bitmap;
+    bitmap.InitFromHBITMAP(handle, dib.dsBm.bmWidth, dib.dsBm.bmHeight, dib.dsBm.bmBitsPixel);
+    if (MayHoldMaskGrey(dib))
+        bitmap.SetMask(new wxMask(bitmap, *wxLIGHT_GREY));
     return bitmap;
 }
 
