@@ -6,9 +6,9 @@ the twelve 200 x 40 button faces (four words, three states each), the 300 x 230
 title picture and the 48 x 48 program icon. Each picture is drawn a second time
 at twice the size for screens at 200 %, as <name>_2x.bmp, the toolkit's naming
 for pictures at scale 2: the same drawing with every length doubled, not an
-enlarged copy. For the Windows program each is drawn again at 125, 150, 175
-and 200 %, as <name>_<per cent>.png, every length rounded half up as Windows
-lays out the window (230 at 125 % is 288). They follow the art brief closely
+enlarged copy. For the Windows program each is drawn again at 125, 150 and
+175 %, as <name>_<per cent>.bmp, every length rounded half up as Windows lays
+out the window (230 at 125 % is 288); at 200 % it carries the _2x pictures. They follow the art brief closely
 enough that the screen looks right and the brightness of every face matches the
 brief's figures; tests/artwork_test.cpp holds them to it.
 
@@ -345,13 +345,16 @@ def main():
                 raise SystemExit(f"{name}{suffix} has pixels of the mask grey")
             write_bmp(os.path.join(HERE, name + suffix + ".bmp"), img)
             print(f"{name}{suffix}.bmp  luma {luma(img):.2f}")
-    # The Windows program: every scale that Windows offers up to 200 %, as
-    # PNG files, which Windows' own codecs decode (a quarter of a BMP's size).
+    # The Windows program: the other scales that Windows offers below 200 %,
+    # as BMP files too, which the program carries as they are, so that the
+    # pictures for the screen's scale need no decoding at start-up.
     for percent in WINDOWS_SCALES:
         s = percent // 100 if percent % 100 == 0 else percent / 100
-        for name, img in sorted((drawn.get(s) or pictures_at(s)).items()):
-            img.save(os.path.join(HERE, f"{name}_{percent}.png"), "PNG", optimize=True)
-            print(f"{name}_{percent}.png  {img.width} x {img.height}  luma {luma(img):.2f}")
+        if s in drawn:
+            continue
+        for name, img in sorted(pictures_at(s).items()):
+            write_bmp(os.path.join(HERE, f"{name}_{percent}.bmp"), img)
+            print(f"{name}_{percent}.bmp  {img.width} x {img.height}  luma {luma(img):.2f}")
     write_ico(os.path.join(HERE, "quillbrae.ico"), icon_picture())
     print("quillbrae.ico")
 

@@ -5,12 +5,8 @@
 #include <wx/msw/wrapwin.h>
 
 #include <cstdlib>
-#include <initializer_list>
 #include <utility>
 #include <vector>
-
-#include <initguid.h>
-#include <wincodec.h>
 
 namespace
 {
@@ -31,8 +27,32 @@ bool MayHoldMaskGrey(const DIBSECTION& dib)
     return false;
 }
 
+// A bitmap resource as the toolkit loads it, but with the program's own
+// pixels kept as they are (no copy in the screen's format), and the toolkit's
+// grey mask made only where the grey is: a mask that hides nothing changes no
+// pixel, yet costs its making at start-up and makes every drawing of the
+// button a masked blit instead of a plain copy. An empty bitmap if there is
+// no such resource.
+wxBitmap LoadBitmapResource(const wxString& name)
+{
+    const HBITMAP handle = static_cast<HBITMAP>(
+        ::LoadImage(::GetModuleHandle(NULL), name.t_str(), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+    DIBSECTION dib;
+    if (handle == NULL || ::GetObject(handle, sizeof dib, &dib) != sizeof dib)
+    {
+        if (handle != NULL)
+            ::DeleteObject(handle);
+        return wxBitmap();
+    }
+    wxBitmap bitmap;
+    bitmap.InitFromHBITMAP(handle, dib.dsBm.bmWidth, dib.dsBm.bmHeight, dib.dsBm.bmBitsPixel);
+    if (MayHoldMaskGrey(dib))
+        bitmap.SetMask(new wxMask(bitmap, *wxLIGHT_GREY));
+    return bitmap;
+}
+
 // The scales, in per cent, that every picture is drawn for besides 100 %,
-// each carried as a PNG resource named after the picture and the scale
+// each carried as a bitmap resource named after the picture and the scale
 // (PLAY1_150). Windows offers these up to 200 %.
 const int k_drawnScales[] = {125, 150, 175, 200};
 
@@ -41,65 +61,6 @@ const int k_drawnScales[] = {125, 150, 175, 200};
 wxSize ScaledSize(const wxSize& size, double scale)
 {
     return wxSize(wxRound(size.x * scale), wxRound(size.y * scale));
-}
-
-// Windows' image codecs, made the first time a picture is decoded and kept for
-// the next ones: each of the five pictures on screen at a scale above 100 %
-// would otherwise load the codecs' registration anew. Never released: it goes
-// with the program.
-IWICImagingFactory* ImagingFactory()
-{
-    static IWICImagingFactory* factory = NULL;
-    if (factory == NULL &&
-        FAILED(::CoCreateInstance(CLSID_WICImagingFactory, NULL, CLSCTX_INPROC_SERVER, IID_IWICImagingFactory,
-                                  reinterpret_cast<void**>(&factory))))
-        factory = NULL;
-    return factory;
-}
-
-// A PNG resource decoded by Windows' own image codecs (WIC): the toolkit
-// here is built without a PNG reader, and a PNG is a quarter of the BMP.
-wxBitmap DecodePngResource(const wxString& name)
-{
-    const HMODULE instance = ::GetModuleHandle(NULL);
-    const HRSRC found = ::FindResource(instance, name.t_str(), RT_RCDATA);
-    const HGLOBAL loaded = found != NULL ? ::LoadResource(instance, found) : NULL;
-    BYTE* const data = loaded != NULL ? static_cast<BYTE*>(::LockResource(loaded)) : NULL;
-    if (data == NULL)
-        return wxBitmap();
-
-    IWICImagingFactory* const factory = ImagingFactory();
-    IWICStream* stream = NULL;
-    IWICBitmapDecoder* decoder = NULL;
-    IWICBitmapFrameDecode* frame = NULL;
-    IWICFormatConverter* converter = NULL;
-    UINT width = 0, height = 0;
-    std::vector<BYTE> bgr;
-    const bool decoded =
-        factory != NULL && SUCCEEDED(factory->CreateStream(&stream)) &&
-        SUCCEEDED(stream->InitializeFromMemory(data, ::SizeofResource(instance, found))) &&
-        SUCCEEDED(factory->CreateDecoderFromStream(stream, NULL, WICDecodeMetadataCacheOnDemand, &decoder)) &&
-        SUCCEEDED(decoder->GetFrame(0, &frame)) && SUCCEEDED(factory->CreateFormatConverter(&converter)) &&
-        SUCCEEDED(converter->Initialize(frame, GUID_WICPixelFormat24bppBGR, WICBitmapDitherTypeNone, NULL, 0.0,
-                                        WICBitmapPaletteTypeCustom)) &&
-        SUCCEEDED(converter->GetSize(&width, &height)) &&
-        (bgr.resize(static_cast<size_t>(width) * 3 * height),
-         SUCCEEDED(converter->CopyPixels(NULL, width * 3, static_cast<UINT>(bgr.size()), bgr.data())));
-    for (IUnknown* object : std::initializer_list<IUnknown*>{converter, frame, decoder, stream})
-        if (object != NULL)
-            object->Release();
-    if (!decoded)
-        return wxBitmap();
-
-    wxImage image(static_cast<int>(width), static_cast<int>(height), false);
-    unsigned char* rgb = image.GetData();
-    for (size_t i = 0; i < bgr.size(); i += 3)
-    {
-        rgb[i] = bgr[i + 2];
-        rgb[i + 1] = bgr[i + 1];
-        rgb[i + 2] = bgr[i];
-    }
-    return wxBitmap(image);
 }
 
 // The size of a bitmap resource, read from its header without decoding it;
@@ -164,8 +125,8 @@ private:
                 break;
             }
         }
-        wxBitmap drawn = DecodePngResource(wxString::Format("%s_%d", m_name, percent));
-        // Should the codecs fail, the picture at 100 % rather than none.
+        wxBitmap drawn = LoadBitmapResource(wxString::Format("%s_%d", m_name, percent));
+        // Should it be missing, the picture at 100 % rather than none.
         if (!drawn.IsOk())
             drawn = Normal();
         if (drawn.GetSize() == size)
@@ -183,26 +144,9 @@ private:
 
 wxBitmap LoadResourceBitmap(const wxString& name)
 {
-    // As the toolkit loads it, but with the program's own pixels kept as they
-    // are (no copy in the screen's format), and the toolkit's grey mask made
-    // only where the grey is: a mask that hides nothing changes no pixel, yet
-    // costs its making at start-up and makes every drawing of the button a
-    // masked blit instead of a plain copy.
-    const HBITMAP handle = static_cast<HBITMAP>(
-        ::LoadImage(::GetModuleHandle(NULL), name.t_str(), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
-    DIBSECTION dib;
-    if (handle == NULL || ::GetObject(handle, sizeof dib, &dib) != sizeof dib)
-    {
-        if (handle != NULL)
-            ::DeleteObject(handle);
-        // The toolkit's own loader, which reports a name that is not there.
-        return wxBitmap(name, wxBITMAP_TYPE_BMP_RESOURCE);
-    }
-    wxBitmap bitmap;
-    bitmap.InitFromHBITMAP(handle, dib.dsBm.bmWidth, dib.dsBm.bmHeight, dib.dsBm.bmBitsPixel);
-    if (MayHoldMaskGrey(dib))
-        bitmap.SetMask(new wxMask(bitmap, *wxLIGHT_GREY));
-    return bitmap;
+    const wxBitmap bitmap = LoadBitmapResource(name);
+    // The toolkit's own loader, which reports a name that is not there.
+    return bitmap.IsOk() ? bitmap : wxBitmap(name, wxBITMAP_TYPE_BMP_RESOURCE);
 }
 
 wxBitmapBundle LoadResourceBitmapBundle(const wxString& name)

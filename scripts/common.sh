@@ -6,8 +6,8 @@ BUILD_PACKAGES="cmake g++ make pkg-config libwxgtk3.2-dev libgtk-3-dev libx11-de
 # What the tests and the benchmark need besides: GoogleTest, a virtual X server
 # and XTest, windres for the Windows resource script, libfaketime for the
 # countdown, strace, valgrind (the benchmark's instruction count), the tools
-# that make and check the Debian package, libpng to read the Windows program's
-# pictures, a private session bus with the accessibility bus and Python's
+# that make and check the Debian package, libpng to read screenshots saved as
+# PNG, a private session bus with the accessibility bus and Python's
 # AT-SPI client for the accessibility test, and debootstrap for the throwaway
 # roots of the fresh-machine test.
 TEST_PACKAGES="googletest libgtest-dev libxtst-dev libxrandr-dev xvfb binutils-mingw-w64-i686 cpp faketime strace

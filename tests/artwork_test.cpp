@@ -261,10 +261,10 @@ INSTANTIATE_TEST_SUITE_P(Scales, Artwork, ::testing::Values(1, 2),
                          });
 
 // The Windows program's pictures for the other scales Windows offers, drawn at
-// each (play1_125.png): exactly the size of their place in the layout, whose
-// lengths Windows rounds half up (230 at 125 % is 288), framed, and as bright
-// as at 100 % within the brief's tolerance (a frame of 2 pixels at 150 % is
-// relatively wider); at 200 % the very pictures that Linux shows at that scale.
+// each (play1_125.bmp; at 200 % the _2x pictures): exactly the size of their
+// place in the layout, whose lengths Windows rounds half up (230 at 125 % is
+// 288), framed, and as bright as at 100 % within the brief's tolerance (a
+// frame of 2 pixels at 150 % is relatively wider).
 class WindowsArtwork : public ::testing::TestWithParam<int>
 {
 protected:
@@ -279,7 +279,8 @@ TEST_P(WindowsArtwork, EveryPictureHasItsPlacesSizeFrameAndBrightness)
     {
         SCOPED_TRACE(name);
         const bool title = std::string(name) == "website1";
-        const Picture p = ReadPng(ResourcePath(std::string(name) + "_" + std::to_string(percent) + ".png"));
+        const std::string scaled = ResourcePath(std::string(name) + "_" + std::to_string(percent) + ".bmp");
+        const Picture p = ReadBmp(percent == 200 ? PictureFile(name, 2) : scaled);
         ASSERT_EQ(p.width, Scaled(title ? 300 : 200));
         ASSERT_EQ(p.height, Scaled(title ? 230 : 40));
         const std::vector<int> frame = title ? std::vector<int>{16, 16, 16} : std::vector<int>{0, 255, 0};
@@ -294,10 +295,6 @@ TEST_P(WindowsArtwork, EveryPictureHasItsPlacesSizeFrameAndBrightness)
         EXPECT_NEAR(p.MeanLuma(), normal.MeanLuma(), 2.0);
         for (size_t i = 0; i < p.rgb.size(); i += 3)
             ASSERT_FALSE(p.rgb[i] == 192 && p.rgb[i + 1] == 192 && p.rgb[i + 2] == 192) << "pixel " << i / 3;
-        if (percent == 200)
-        {
-            EXPECT_TRUE(p == ReadBmp(PictureFile(name, 2))) << "not the picture at scale 2";
-        }
     }
 }
 

@@ -62,14 +62,7 @@ std::vector<Resource> ReadRes(const std::string& b)
     return table;
 }
 
-const int RT_BITMAP = 2, RT_ICON = 3, RT_RCDATA = 10, RT_GROUP_ICON = 14, RT_MANIFEST = 24;
-
-// A big-endian number of four bytes, as PNG keeps them.
-std::uint32_t Be32(const std::string& b, size_t at)
-{
-    return std::uint32_t(std::uint8_t(b[at])) << 24 | std::uint32_t(std::uint8_t(b[at + 1])) << 16 |
-           std::uint32_t(std::uint8_t(b[at + 2])) << 8 | std::uint8_t(b[at + 3]);
-}
+const int RT_BITMAP = 2, RT_ICON = 3, RT_GROUP_ICON = 14, RT_MANIFEST = 24;
 
 // A length at 100 % at a scale in per cent, rounded half up as Windows lays
 // out the window.
@@ -115,23 +108,23 @@ TEST(ResourceScript, HoldsExactlyThePicturesIconAndManifest)
 
     std::vector<std::string> pictures(std::begin(faces), std::end(faces));
     pictures.push_back("WEBSITE1");
+    // The scaled pictures: the BMP files without their file header, at 200 %
+    // the _2x files.
     for (const int percent : {125, 150, 175, 200})
         for (const std::string& picture : pictures)
         {
             const std::string name = picture + "_" + std::to_string(percent);
             SCOPED_TRACE(name);
-            ASSERT_EQ(byKey.count({RT_RCDATA, name}), 1u);
-            const std::string& d = byKey[{RT_RCDATA, name}].data;
-            std::string file = name + ".png";
+            ASSERT_EQ(byKey.count({RT_BITMAP, name}), 1u);
+            const std::string& d = byKey[{RT_BITMAP, name}].data;
+            std::string file = picture + (percent == 200 ? "_2x" : "_" + std::to_string(percent)) + ".bmp";
             for (char& c : file)
                 c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-            EXPECT_EQ(d, ReadFileBytes(ResourcePath(file)));
-            ASSERT_GT(d.size(), 33u);
-            EXPECT_EQ(d.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
-            EXPECT_EQ(d.substr(12, 4), "IHDR");
+            EXPECT_EQ(d, ReadFileBytes(ResourcePath(file)).substr(14));
             const bool title = picture == "WEBSITE1";
-            EXPECT_EQ(Be32(d, 16), Scaled(title ? 300 : 200, percent)) << "width";
-            EXPECT_EQ(Be32(d, 20), Scaled(title ? 230 : 40, percent)) << "height";
+            EXPECT_EQ(Le(d, 4, 4), Scaled(title ? 300 : 200, percent)) << "width";
+            EXPECT_EQ(Le(d, 8, 4), Scaled(title ? 230 : 40, percent)) << "height";
+            EXPECT_EQ(Le(d, 14, 2), 24u);
         }
 
     ASSERT_EQ(byKey.count({RT_ICON, "1"}), 1u);

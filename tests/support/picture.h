@@ -36,8 +36,8 @@ std::uint32_t Le(const std::string& bytes, size_t at, int n);
 // A 24-bit uncompressed BMP file; throws std::runtime_error for anything else.
 Picture ReadBmp(const std::string& path);
 
-// An 8-bit RGB PNG file, as the Windows program's pictures for larger scales
-// are kept; throws std::runtime_error for anything unreadable.
+// An 8-bit RGB PNG file, as screenshots are kept; throws std::runtime_error
+// for anything unreadable.
 Picture ReadPng(const std::string& path);
 
 // Writes the picture as a binary PPM, for looking at a failed comparison.

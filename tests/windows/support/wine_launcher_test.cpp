@@ -217,18 +217,21 @@ std::string WineLauncherTest::ReadAsScreenReader(const std::string& press)
     const std::string seen = RunToEnd(arguments, k_wineSeconds + 10, &code);
     EXPECT_EQ(code, 0) << seen;
     if (!press.empty())
+    {
         EXPECT_NE(seen.find("pressed " + press + ": 0x00000000\n"), std::string::npos) << seen;
+    }
     return seen;
 }
 
-// A picture drawn for the Windows program at a scale above 100 % (play1_150.png), read once.
+// A picture drawn for the Windows program at a scale above 100 % (play1_150.bmp,
+// at 200 % play1_2x.bmp), read once.
 const Picture& ScaledFace(const std::string& stem, int state, int percent)
 {
     static std::map<std::string, Picture> cache;
-    const std::string name = stem + std::to_string(state) + "_" + std::to_string(percent);
+    const std::string name = stem + std::to_string(state) + (percent == 200 ? "_2x" : "_" + std::to_string(percent));
     auto found = cache.find(name);
     if (found == cache.end())
-        found = cache.emplace(name, ReadPng(ResourcePath(name + ".png"))).first;
+        found = cache.emplace(name, ReadBmp(ResourcePath(name + ".bmp"))).first;
     return found->second;
 }
 
