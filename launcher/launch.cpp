@@ -4,6 +4,8 @@
 #include <wx/bmpbuttn.h>
 #include <wx/panel.h>
 
+#include <functional>
+
 #include "accessible_name.h"
 #include "modal_boxes.h"
 #include "program_start.h"
@@ -53,20 +55,19 @@ wxString BelowWorkingDirectory(const char* relative)
 // Construction
 // ----------------------------------------------------------------------------
 
-// The hover and pressed pictures are given to a button when the toolkit is
-// first idle, once the window has been drawn: the toolkit on Windows converts
-// every picture the moment it is given one, and at 200 % that would be eight
-// pictures decoded before the window could be painted. No pointer can be on
-// a button before it is on the screen.
-static void GiveStatePicturesWhenIdle(wxBitmapButton* button, const wxBitmapBundle& hover,
-                                      const wxBitmapBundle& pressed)
+// Does what once, when the toolkit is first idle: the window has been drawn by
+// then. What only matters once the player points at the window costs its
+// start-up nothing there: on Windows the toolkit converts every picture the
+// moment a button is given it (at 200 % eight more pictures before the window
+// could be painted), and composited painting makes the first painting of the
+// whole window a fifth slower under Wine at 200 %.
+static void WhenFirstIdle(wxWindow* window, const std::function<void()>& what)
 {
-    button->Bind(wxEVT_IDLE, [button, hover, pressed, given = false](wxIdleEvent& event) mutable {
-        if (!given)
+    window->Bind(wxEVT_IDLE, [what, done = false](wxIdleEvent& event) mutable {
+        if (!done)
         {
-            given = true;
-            button->SetBitmapCurrent(hover);
-            button->SetBitmapPressed(pressed);
+            done = true;
+            what();
         }
         event.Skip();
     });
@@ -81,7 +82,10 @@ static void AddMenuButton(wxPanel* panel, wxWindowID id, const wxPoint& pos, con
 {
     wxBitmapButton* button = new wxBitmapButton(panel, id, normal, pos, wxDefaultSize,
                                                 wxBORDER_NONE, wxDefaultValidator, "button");
-    GiveStatePicturesWhenIdle(button, hover, pressed);
+    WhenFirstIdle(button, [button, hover, pressed] {
+        button->SetBitmapCurrent(hover);
+        button->SetBitmapPressed(pressed);
+    });
     NameForAssistiveTechnology(button, word);
 }
 
@@ -121,9 +125,11 @@ Launch::Launch(const wxString& title)
                                "Opens the maker's web site in the web browser");
 
     // Composited painting keeps the repaints on hover and press from flickering.
-    website->SetDoubleBuffered(true);
+    WhenFirstIdle(panel, [website, panel] {
+        website->SetDoubleBuffered(true);
+        panel->SetDoubleBuffered(true);
+    });
     Centre(wxBOTH);
-    panel->SetDoubleBuffered(true);
 
     ActLikeWindowsPopup(this);
 }
