@@ -27,16 +27,105 @@ bool MayHoldMaskGrey(const DIBSECTION& dib)
     return false;
 }
 
+// Where a bitmap resource's data lie in the program file, found through the
+// resource table without touching the data themselves.
+struct ResourceData
+{
+    DWORD offset;
+    DWORD size;
+};
+
+bool FindBitmapResource(const wxString& name, ResourceData& found)
+{
+    const HMODULE module = ::GetModuleHandle(NULL);
+    const HRSRC info = ::FindResource(module, name.t_str(), RT_BITMAP);
+    const HGLOBAL loaded = info != NULL ? ::LoadResource(module, info) : NULL;
+    const BYTE* const data = loaded != NULL ? static_cast<const BYTE*>(::LockResource(loaded)) : NULL;
+    if (data == NULL)
+        return false;
+    const BYTE* const base = reinterpret_cast<const BYTE*>(module);
+    const DWORD address = static_cast<DWORD>(data - base);
+    const IMAGE_NT_HEADERS* const headers =
+        reinterpret_cast<const IMAGE_NT_HEADERS*>(base + reinterpret_cast<const IMAGE_DOS_HEADER*>(base)->e_lfanew);
+    const IMAGE_SECTION_HEADER* section = IMAGE_FIRST_SECTION(headers);
+    for (WORD i = 0; i < headers->FileHeader.NumberOfSections; ++i, ++section)
+        if (address >= section->VirtualAddress && address - section->VirtualAddress < section->SizeOfRawData)
+        {
+            found.offset = address - section->VirtualAddress + section->PointerToRawData;
+            found.size = ::SizeofResource(module, info);
+            return true;
+        }
+    return false;
+}
+
+// Reads from the program file, opened once and kept open for the next
+// pictures; it goes with the program.
+bool ReadProgramFile(DWORD offset, void* into, DWORD size)
+{
+    static HANDLE file = INVALID_HANDLE_VALUE;
+    if (file == INVALID_HANDLE_VALUE)
+    {
+        wchar_t path[MAX_PATH + 1] = {};
+        const DWORD length = ::GetModuleFileNameW(NULL, path, MAX_PATH + 1);
+        if (length == 0 || length > MAX_PATH)
+            return false;
+        file = ::CreateFileW(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, NULL, OPEN_EXISTING,
+                             FILE_ATTRIBUTE_NORMAL, NULL);
+        if (file == INVALID_HANDLE_VALUE)
+            return false;
+    }
+    OVERLAPPED at = {};
+    at.Offset = offset;
+    DWORD read = 0;
+    return ::ReadFile(file, into, size, &read, &at) && read == size;
+}
+
+// The header of a 24-bit bitmap resource as the pictures are kept, without
+// colour table or compression; false for any other.
+bool ReadPlainBitmapHeader(const ResourceData& found, BITMAPINFOHEADER& header)
+{
+    return found.size >= sizeof header && ReadProgramFile(found.offset, &header, sizeof header) &&
+           header.biSize == sizeof header && header.biBitCount == 24 && header.biCompression == BI_RGB &&
+           header.biClrUsed == 0 && header.biWidth > 0 && header.biHeight != 0;
+}
+
+// A 24-bit bitmap resource read from the program file straight into the
+// bitmap the toolkit draws from. Read through the program's image in memory,
+// as the system's loader reads it, the picture would stay there as well, in
+// the program's memory twice.
+HBITMAP ReadPlainBitmap(const wxString& name)
+{
+    ResourceData found;
+    BITMAPINFOHEADER header;
+    if (!FindBitmapResource(name, found) || !ReadPlainBitmapHeader(found, header))
+        return NULL;
+    const DWORD bytes = static_cast<DWORD>((header.biWidth * 3 + 3) & ~3) * std::abs(header.biHeight);
+    if (found.size < sizeof header + bytes)
+        return NULL;
+    void* bits = NULL;
+    const HBITMAP bitmap = ::CreateDIBSection(NULL, reinterpret_cast<const BITMAPINFO*>(&header), DIB_RGB_COLORS,
+                                              &bits, NULL, 0);
+    if (bitmap != NULL && !ReadProgramFile(found.offset + sizeof header, bits, bytes))
+    {
+        ::DeleteObject(bitmap);
+        return NULL;
+    }
+    return bitmap;
+}
+
 // A bitmap resource as the toolkit loads it, but with the program's own
 // pixels kept as they are (no copy in the screen's format), and the toolkit's
 // grey mask made only where the grey is: a mask that hides nothing changes no
 // pixel, yet costs its making at start-up and makes every drawing of the
-// button a masked blit instead of a plain copy. An empty bitmap if there is
-// no such resource.
+// button a masked blit instead of a plain copy. A bitmap kept in another form
+// is left to the system's loader. An empty bitmap if there is no such
+// resource.
 wxBitmap LoadBitmapResource(const wxString& name)
 {
-    const HBITMAP handle = static_cast<HBITMAP>(
-        ::LoadImage(::GetModuleHandle(NULL), name.t_str(), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+    HBITMAP handle = ReadPlainBitmap(name);
+    if (handle == NULL)
+        handle = static_cast<HBITMAP>(
+            ::LoadImage(::GetModuleHandle(NULL), name.t_str(), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
     DIBSECTION dib;
     if (handle == NULL || ::GetObject(handle, sizeof dib, &dib) != sizeof dib)
     {
@@ -67,14 +156,13 @@ wxSize ScaledSize(const wxSize& size, double scale)
 // an empty size if there is no such resource.
 wxSize BitmapResourceSize(const wxString& name)
 {
-    const HMODULE instance = ::GetModuleHandle(NULL);
-    const HRSRC found = ::FindResource(instance, name.t_str(), RT_BITMAP);
-    const HGLOBAL loaded = found != NULL ? ::LoadResource(instance, found) : NULL;
-    const BITMAPINFOHEADER* header =
-        loaded != NULL ? static_cast<const BITMAPINFOHEADER*>(::LockResource(loaded)) : NULL;
-    if (header == NULL || ::SizeofResource(instance, found) < sizeof *header)
-        return wxSize();
-    return wxSize(header->biWidth, std::abs(header->biHeight));
+    ResourceData found;
+    BITMAPINFOHEADER header;
+    if (FindBitmapResource(name, found) && ReadPlainBitmapHeader(found, header))
+        return wxSize(header.biWidth, std::abs(header.biHeight));
+    // Kept in another form: the system's loader decides.
+    const wxBitmap bitmap = LoadBitmapResource(name);
+    return bitmap.IsOk() ? bitmap.GetSize() : wxSize();
 }
 
 // One picture at every scale, each decoded the first time the toolkit asks for
