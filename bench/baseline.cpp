@@ -16,13 +16,21 @@
 namespace
 {
 
-// A bitmap of the given size in pixels at 100 %, made for the window's scale
-// as the launcher's pictures are: at 200 % twice as many pixels each way,
-// rather than a bitmap of the size at 100 % that the toolkit enlarges.
+// A bitmap of the given size in pixels at 100 %. Windows leaves the screen's
+// scale to the program, so there it is made for that scale as the launcher's
+// pictures are (at 200 % twice as many pixels each way), rather than one that
+// the toolkit would enlarge picture by picture; GTK scales the whole window
+// itself, so there it stays the size at 100 %.
 wxBitmap PlainBitmap(const wxWindow* window, const wxSize& size, const wxColour& colour)
 {
+#ifdef __WXMSW__
+    const double scale = window->GetDPIScaleFactor();
+#else
+    const double scale = 1.0;
+    wxUnusedVar(window);
+#endif
     wxBitmap bitmap;
-    bitmap.CreateWithDIPSize(size, window->GetDPIScaleFactor(), 24);
+    bitmap.CreateWithDIPSize(size, scale, 24);
     wxMemoryDC dc(bitmap);
     dc.SetBackground(wxBrush(colour));
     dc.Clear();
