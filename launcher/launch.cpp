@@ -55,14 +55,17 @@ wxString BelowWorkingDirectory(const char* relative)
 // Construction
 // ----------------------------------------------------------------------------
 
-// Does what once, when the toolkit is first idle: the window has been drawn by
-// then. What only matters once the player points at the window costs its
-// start-up nothing there: on Windows the toolkit converts every picture the
-// moment a button is given it (at 200 % eight more pictures before the window
-// could be painted), and composited painting makes the first painting of the
-// whole window a fifth slower under Wine at 200 %.
-static void WhenFirstIdle(wxWindow* window, const std::function<void()>& what)
+// What only matters once the player points at the window: on Windows done
+// when the toolkit is first idle, once the window has been drawn. There the
+// toolkit converts every picture the moment a button is given it (at 200 %
+// eight pictures more before the window could be painted), and composited
+// painting makes the first painting of the whole window a fifth slower under
+// Wine at 200 %. GTK decodes a picture only when it first draws it, and its
+// first idle time can come after the pointer has reached a button, which
+// would then not show its hover picture: there it is done at once.
+static void WhenDrawn(wxWindow* window, const std::function<void()>& what)
 {
+#ifdef __WXMSW__
     window->Bind(wxEVT_IDLE, [what, done = false](wxIdleEvent& event) mutable {
         if (!done)
         {
@@ -71,6 +74,10 @@ static void WhenFirstIdle(wxWindow* window, const std::function<void()>& what)
         }
         event.Skip();
     });
+#else
+    wxUnusedVar(window);
+    what();
+#endif
 }
 
 // A menu button shows its hover picture under the pointer and its pressed
@@ -82,7 +89,7 @@ static void AddMenuButton(wxPanel* panel, wxWindowID id, const wxPoint& pos, con
 {
     wxBitmapButton* button = new wxBitmapButton(panel, id, normal, pos, wxDefaultSize,
                                                 wxBORDER_NONE, wxDefaultValidator, "button");
-    WhenFirstIdle(button, [button, hover, pressed] {
+    WhenDrawn(button, [button, hover, pressed] {
         button->SetBitmapCurrent(hover);
         button->SetBitmapPressed(pressed);
     });
@@ -125,7 +132,7 @@ Launch::Launch(const wxString& title)
                                "Opens the maker's web site in the web browser");
 
     // Composited painting keeps the repaints on hover and press from flickering.
-    WhenFirstIdle(panel, [website, panel] {
+    WhenDrawn(panel, [website, panel] {
         website->SetDoubleBuffered(true);
         panel->SetDoubleBuffered(true);
     });
