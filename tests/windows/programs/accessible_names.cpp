@@ -98,21 +98,6 @@ void Walk(IAccessible* object, int depth, std::vector<std::pair<std::string, IAc
     }
 }
 
-BOOL CALLBACK CollectButtons(HWND child, LPARAM buttons)
-{
-    if (HasClass(child, L"Button"))
-        reinterpret_cast<std::vector<HWND>*>(buttons)->push_back(child);
-    return TRUE;
-}
-
-bool LeftThenTop(HWND a, HWND b)
-{
-    RECT ra, rb;
-    GetWindowRect(a, &ra);
-    GetWindowRect(b, &rb);
-    return ra.left != rb.left ? ra.left < rb.left : ra.top < rb.top;
-}
-
 IAccessible* ClientObject(HWND window)
 {
     IAccessible* object = NULL;
@@ -140,10 +125,7 @@ int main(int argc, char** argv)
     top->Release();
 
     Print("by each button's window:\n");
-    std::vector<HWND> buttons;
-    EnumChildWindows(window, CollectButtons, reinterpret_cast<LPARAM>(&buttons));
-    std::sort(buttons.begin(), buttons.end(), LeftThenTop);
-    for (HWND button : buttons)
+    for (HWND button : ButtonsLeftThenTop(window))
     {
         IAccessible* object = ClientObject(button);
         if (object == NULL)

@@ -7,8 +7,10 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 inline std::string Utf8(const std::wstring& text)
 {
@@ -30,6 +32,27 @@ inline bool HasClass(HWND window, const wchar_t* className)
     wchar_t name[16] = {};
     GetClassNameW(window, name, 16);
     return lstrcmpiW(name, className) == 0;
+}
+
+// The button windows below a window, left to right and top to bottom.
+inline std::vector<HWND> ButtonsLeftThenTop(HWND window)
+{
+    std::vector<HWND> buttons;
+    EnumChildWindows(
+        window,
+        [](HWND child, LPARAM found) -> BOOL {
+            if (HasClass(child, L"Button"))
+                reinterpret_cast<std::vector<HWND>*>(found)->push_back(child);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&buttons));
+    std::sort(buttons.begin(), buttons.end(), [](HWND a, HWND b) {
+        RECT ra, rb;
+        GetWindowRect(a, &ra);
+        GetWindowRect(b, &rb);
+        return ra.left != rb.left ? ra.left < rb.left : ra.top < rb.top;
+    });
+    return buttons;
 }
 
 // The time limit in milliseconds: the seconds of the first argument, 60

@@ -20,9 +20,7 @@
 #include <uiautomationclient.h>
 #include <uiautomationcore.h>
 
-#include <algorithm>
 #include <cstdio>
-#include <vector>
 
 namespace
 {
@@ -68,21 +66,6 @@ std::string Property(const Core& core, HUIANODE node, PROPERTYID id)
     return out;
 }
 
-BOOL CALLBACK CollectButtons(HWND child, LPARAM buttons)
-{
-    if (HasClass(child, L"Button"))
-        reinterpret_cast<std::vector<HWND>*>(buttons)->push_back(child);
-    return TRUE;
-}
-
-bool LeftThenTop(HWND a, HWND b)
-{
-    RECT ra, rb;
-    GetWindowRect(a, &ra);
-    GetWindowRect(b, &rb);
-    return ra.left != rb.left ? ra.left < rb.left : ra.top < rb.top;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -104,12 +87,9 @@ int main(int argc, char** argv)
                            Find(library, "UiaInvokePattern_Invoke", core.invoke) &&
                            Find(library, "UiaPatternRelease", core.patternRelease);
 
-    std::vector<HWND> buttons;
-    EnumChildWindows(window, CollectButtons, reinterpret_cast<LPARAM>(&buttons));
-    std::sort(buttons.begin(), buttons.end(), LeftThenTop);
     const bool pressing = argc > 3 && std::string(argv[2]) == "press";
     int status = pressing ? 3 : 0;
-    for (HWND button : buttons)
+    for (HWND button : ButtonsLeftThenTop(window))
     {
         HUIANODE node = NULL;
         if (FAILED(core.nodeFromHandle(button, &node)) || node == NULL)
