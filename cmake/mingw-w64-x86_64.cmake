@@ -5,6 +5,19 @@ set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 
 set(MINGW_HOST x86_64-w64-mingw32)
+
+# The hardening mingw-w64 allows, beside the ASLR and DEP its linker gives by
+# default: the stack protector and fortified string and memory functions, both
+# from the compiler's libssp, which the -static link below puts inside the
+# program. scripts/windows builds wxMSW with the same flags, read from here, so
+# that the toolkit inside the program is hardened as well.
+set(QUILLBRAE_MINGW_HARDENING "-fstack-protector-strong -D_FORTIFY_SOURCE=2")
+if(CMAKE_SCRIPT_MODE_FILE)
+    message(NOTICE "${QUILLBRAE_MINGW_HARDENING}")
+    return()
+endif()
+set(CMAKE_C_FLAGS_INIT "${QUILLBRAE_MINGW_HARDENING}")
+set(CMAKE_CXX_FLAGS_INIT "${QUILLBRAE_MINGW_HARDENING}")
 set(CMAKE_C_COMPILER ${MINGW_HOST}-gcc)
 set(CMAKE_CXX_COMPILER ${MINGW_HOST}-g++)
 set(CMAKE_RC_COMPILER ${MINGW_HOST}-windres)
