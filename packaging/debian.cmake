@@ -17,21 +17,32 @@ install(CODE "
 
 install(FILES ${CMAKE_CURRENT_SOURCE_DIR}/packaging/copyright DESTINATION ${DOC_DIR})
 
+# The package's version is the changelog's newest entry, as in Debian; its
+# upstream part must be the project's.
+file(STRINGS packaging/changelog.in newest LIMIT_COUNT 1)
+if(NOT newest MATCHES "^quillbrae-launcher \\(([^-]+)-([^@]+)@")
+    message(FATAL_ERROR "packaging/changelog.in: the first line is not the newest entry's")
+endif()
+if(NOT CMAKE_MATCH_1 STREQUAL PROJECT_VERSION)
+    message(FATAL_ERROR "packaging/changelog.in's newest entry is for ${CMAKE_MATCH_1}, "
+                        "the project is ${PROJECT_VERSION}: give the release its entry")
+endif()
+set(CPACK_DEBIAN_PACKAGE_RELEASE ${CMAKE_MATCH_2})
+
 # Each Debian release gets a package of its own, built against its libraries:
 # its revision names the release (1.0.0-1+deb12, 1.0.0-1+deb13), as Debian's
 # own updates for a release do, so that the packages of two releases can sit
 # side by side and a machine moved to the newer release takes the newer one.
-set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
+set(RELEASE_SUFFIX "")
 set(DEBIAN_CODENAME unstable)
 if(DEBIAN_RELEASE)
-    set(CPACK_DEBIAN_PACKAGE_RELEASE 1+deb${DEBIAN_RELEASE})
+    set(RELEASE_SUFFIX +deb${DEBIAN_RELEASE})
     file(STRINGS /etc/os-release codename REGEX "^VERSION_CODENAME=")
     string(REGEX REPLACE "^VERSION_CODENAME=\"?([a-z]+)\"?$" "\\1" DEBIAN_CODENAME "${codename}")
 endif()
-set(PACKAGE_FULL_VERSION ${PROJECT_VERSION}-${CPACK_DEBIAN_PACKAGE_RELEASE})
+string(APPEND CPACK_DEBIAN_PACKAGE_RELEASE ${RELEASE_SUFFIX})
 
-# The changelog, its newest entry naming this very package, compressed as
-# Debian does (gzip -9n: no name or time in it).
+# The changelog, compressed as Debian does (gzip -9n: no name or time in it).
 configure_file(packaging/changelog.in changelog.Debian @ONLY)
 add_custom_command(
     OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/changelog.Debian.gz

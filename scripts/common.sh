@@ -5,14 +5,16 @@ BUILD_PACKAGES="cmake g++ make pkg-config libwxgtk3.2-dev libgtk-3-dev libx11-de
 
 # What the tests and the benchmark need besides: GoogleTest, a virtual X server
 # and XTest, windres for the Windows resource script, libfaketime for the
-# countdown, strace, valgrind (the benchmark's instruction count), the tools
-# that make and check the Debian package, libpng to read screenshots saved as
-# PNG, a private session bus with the accessibility bus and Python's
-# AT-SPI client for the accessibility test, and debootstrap for the throwaway
-# roots of the fresh-machine test.
+# countdown and the second of two builds, strace, valgrind (the benchmark's
+# instruction count), the tools that make and check the Debian package and
+# the programs (lintian, hardening-check in devscripts, diffoscope to show how
+# two builds differ), libpng to read screenshots saved as PNG, a private
+# session bus with the accessibility bus and Python's AT-SPI client for the
+# accessibility test, and debootstrap for the throwaway roots of the
+# fresh-machine test.
 TEST_PACKAGES="googletest libgtest-dev libxtst-dev libxrandr-dev xvfb binutils-mingw-w64-i686 cpp faketime strace
     valgrind shared-mime-info dpkg-dev file desktop-file-utils dbus-x11 dbus-bin at-spi2-core python3-pyatspi
-    libpng-dev debootstrap"
+    libpng-dev debootstrap lintian devscripts diffoscope-minimal"
 
 # The desktops the window tests run under: the window managers of GNOME, KDE
 # (with its own window decoration, as Plasma has it), Xfce, LXDE/LXQt and the

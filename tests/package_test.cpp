@@ -1,6 +1,7 @@
 // The Debian package that `cpack` makes from the build (the package_build
-// test makes it first): its contents and fields, its desktop entry, its icon,
-// and the launcher it carries, unpacked and started.
+// test makes it first): its contents and fields, what Debian's own checkers
+// make of it, its desktop entry, its icon, its changelog, and the launcher it
+// carries, unpacked, looked at and started.
 
 #include <gtest/gtest.h>
 
@@ -30,6 +31,9 @@ namespace fs = std::filesystem;
 const std::string k_program = "opt/quillbrae/quillbrae-launcher";
 const std::string k_entry = "usr/share/applications/quillbrae-launcher.desktop";
 const std::string k_icon = "usr/share/icons/hicolor/48x48/apps/quillbrae-launcher.png";
+const std::string k_copyright = "usr/share/doc/quillbrae-launcher/copyright";
+const std::string k_changelog = "usr/share/doc/quillbrae-launcher/changelog.Debian.gz";
+const std::string k_overrides = "usr/share/lintian/overrides/quillbrae-launcher";
 
 // Runs a command; its standard output and error together, and its exit code.
 std::pair<std::string, int> RunCommand(const std::string& command)
@@ -151,7 +155,7 @@ protected:
 
 } // namespace
 
-TEST(DebianPackage, HoldsExactlyTheLauncherItsDesktopEntryAndItsIcon)
+TEST(DebianPackage, HoldsExactlyTheLauncherItsDesktopFilesAndDebiansDocuments)
 {
     ASSERT_FALSE(Package().empty());
     const auto [listing, code] = RunCommand("dpkg-deb -c " + Quoted(Package()));
@@ -161,7 +165,34 @@ TEST(DebianPackage, HoldsExactlyTheLauncherItsDesktopEntryAndItsIcon)
     for (std::string line; std::getline(lines, line);)
         if (!line.empty() && line[0] != 'd')
             files.insert(line.substr(line.find("./") + 2));
-    EXPECT_EQ(files, (std::set<std::string>{k_program, k_entry, k_icon}));
+    EXPECT_EQ(files, (std::set<std::string>{k_program, k_entry, k_icon, k_copyright, k_changelog, k_overrides}));
+}
+
+// Debian's package checker at its most exacting finds no error and no
+// warning. The one thing it rightly flags for Debian's archive, a package in
+// /opt, is overridden in the package, and nothing else is.
+TEST(DebianPackage, LintianFindsNoErrorOrWarning)
+{
+    RequireTool("lintian");
+    const auto [report, code] =
+        RunCommand("lintian --pedantic --display-info --fail-on error,warning " + Quoted(Package()));
+    EXPECT_EQ(code, 0) << report;
+    std::istringstream lines(report);
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("E: ", 0) == 0 || line.rfind("W: ", 0) == 0)
+            ADD_FAILURE() << line;
+
+    // Shown, the overridden tags count as failures; only the lines matter here.
+    const std::string overrides = RunCommand("lintian --show-overrides " + Quoted(Package())).first;
+    std::istringstream overridden(overrides);
+    int count = 0;
+    for (std::string line; std::getline(overridden, line);)
+        if (line.rfind("O: ", 0) == 0)
+        {
+            ++count;
+            EXPECT_NE(line.find(" dir-or-file-in-opt "), std::string::npos) << line;
+        }
+    EXPECT_GT(count, 0) << "the override of the folder in /opt is not used:\n" << overrides;
 }
 
 TEST(DebianPackage, NamesItselfAndTheReleaseItIsBuiltFor)
@@ -261,6 +292,70 @@ TEST_F(UnpackedPackage, IconIsTheProgramIconAs48PixelPngWithAlpha)
             const std::vector<int> got{png.GetRed(x, y), png.GetGreen(x, y), png.GetBlue(x, y), png.GetAlpha(x, y)};
             ASSERT_EQ(got, want) << x << "," << y;
         }
+}
+
+// hardening-check's verdict on each protection of a program, by its name.
+std::map<std::string, std::string> HardeningVerdicts(const std::string& program)
+{
+    const auto [report, code] = RunCommand("hardening-check " + Quoted(program));
+    std::map<std::string, std::string> verdicts;
+    std::istringstream lines(report);
+    for (std::string line; std::getline(lines, line);)
+    {
+        const size_t colon = line.find(": ");
+        if (line.rfind(" ", 0) == 0 && colon != std::string::npos)
+            verdicts[line.substr(1, colon - 1)] = line.substr(colon + 2);
+    }
+    return verdicts;
+}
+
+// Whether Debian builds its own programs on this release with a flag, its
+// hardening in full.
+bool DebianBuildsWith(const std::string& flag)
+{
+    const auto [flags, code] = RunCommand("DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get CXXFLAGS");
+    return code == 0 && (" " + flags).find(" " + flag) != std::string::npos;
+}
+
+// Every protection hardening-check can judge is in the packaged launcher, and
+// in a small program built with the same flags whose code shows each one.
+// What the launcher's code gives it nothing to show (a call that fortification
+// can check, a frame larger than a page) the small program shows.
+TEST_F(UnpackedPackage, ProgramIsHardenedAsDebiansOwn)
+{
+    RequireTool("hardening-check");
+    const bool stack_clash = DebianBuildsWith("-fstack-clash-protection");
+    const bool control_flow = DebianBuildsWith("-fcf-protection");
+    for (const std::string& program : {Unpacked(k_program), std::string(QUILLBRAE_HARDENING_PROBE)})
+    {
+        SCOPED_TRACE(program);
+        const bool launcher = program != QUILLBRAE_HARDENING_PROBE;
+        const std::map<std::string, std::string> verdicts = HardeningVerdicts(program);
+        ASSERT_EQ(verdicts.count("Immediate binding"), 1u) << "no report from hardening-check";
+        for (const auto& [protection, verdict] : verdicts)
+        {
+            const bool yes = verdict.rfind("yes", 0) == 0;
+            const bool cannot_tell =
+                (protection == "Fortify Source functions" && launcher &&
+                 verdict.rfind("no, only unprotected functions found", 0) == 0) ||
+                (protection == "Stack clash protection" && (launcher || !stack_clash) &&
+                 verdict.rfind("unknown", 0) == 0) ||
+                (protection == "Control flow integrity" && !control_flow);
+            EXPECT_TRUE(yes || cannot_tell) << protection << ": " << verdict;
+        }
+    }
+}
+
+// The changelog's newest entry is this package's version, for this release.
+TEST_F(UnpackedPackage, ChangelogNamesThisVersion)
+{
+    RequireTool("dpkg-parsechangelog");
+    const auto [entry, code] = RunCommand("gzip -dc " + Quoted(Unpacked(k_changelog)) +
+                                          " | dpkg-parsechangelog -l - -S Version");
+    ASSERT_EQ(code, 0) << entry;
+    const auto [version, dpkg_code] = RunCommand("dpkg-deb -f " + Quoted(Package()) + " Version");
+    ASSERT_EQ(dpkg_code, 0) << version;
+    EXPECT_EQ(Trimmed(entry), Trimmed(version));
 }
 
 TEST_F(UnpackedPackage, UnpackedLauncherShowsItsWindow)

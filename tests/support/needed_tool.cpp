@@ -40,6 +40,9 @@ const std::map<std::string, std::string>& Packages()
         {"apt-get", "apt"},
         {"readelf", "binutils"},
         {"desktop-file-validate", "desktop-file-utils"},
+        {"dpkg-parsechangelog", "dpkg-dev"},
+        {"lintian", "lintian"},
+        {"hardening-check", "devscripts"},
         {"/usr/lib/wine/wine64", "wine64"},
         {"/usr/lib/wine/wineserver", "wine64"},
     };

@@ -1,5 +1,7 @@
 # The Windows program file: a 64-bit GUI program that imports nothing but
-# DLLs that come with every Windows (no compiler runtime, no toolkit DLL).
+# DLLs that come with every Windows (no compiler runtime, no toolkit DLL),
+# hardened as far as mingw-w64 goes, with no link time in it, and with the
+# licences of what is linked into it beside it.
 # cmake -DPROGRAM=<exe> -P program_file_test.cmake
 cmake_minimum_required(VERSION 3.16)
 if(NOT EXISTS "${PROGRAM}")
@@ -37,3 +39,59 @@ foreach(line IN LISTS imports)
     endif()
     message(STATUS "imports ${dll}")
 endforeach()
+
+# Address-space layout randomisation across the whole 64-bit space, and no
+# running of data (DEP).
+foreach(flag HIGH_ENTROPY_VA DYNAMIC_BASE NX_COMPAT)
+    if(NOT headers MATCHES "\n[ \t]+${flag}\n")
+        message(FATAL_ERROR "the program is linked without ${flag}")
+    endif()
+endforeach()
+# The time stamp is left out, so that two builds are the same.
+if(NOT headers MATCHES "Time/Date[ \t]+Thu Jan  1 00:00:00 1970")
+    string(REGEX MATCH "Time/Date[^\n]*" stamp "${headers}")
+    message(FATAL_ERROR "the program carries the time of its link: ${stamp}")
+endif()
+# The stack protector and the fortified functions report through the
+# compiler's libssp, which is linked in only when they are used.
+file(STRINGS "${PROGRAM}" reports REGEX "\\*\\*\\* (stack smashing|buffer overflow) detected")
+foreach(report "stack smashing" "buffer overflow")
+    if(NOT reports MATCHES "${report}")
+        message(FATAL_ERROR "no '${report} detected' report in the program: built without "
+                            "-fstack-protector-strong and -D_FORTIFY_SOURCE?")
+    endif()
+endforeach()
+
+# Beside it, the licences of the launcher, of the toolkit, and of every
+# archive of the compiler and mingw-w64 that the linker took a part of.
+get_filename_component(folder "${PROGRAM}" DIRECTORY)
+set(licences "${folder}/quillbrae-launcher-licences.txt")
+if(NOT EXISTS "${licences}")
+    message(FATAL_ERROR "${licences} is missing")
+endif()
+file(READ "${licences}" text)
+foreach(words "Permission is hereby granted, free of charge" "wxWindows Library Licence, Version 3.1"
+              "GCC RUNTIME LIBRARY EXCEPTION" "GNU LIBRARY GENERAL PUBLIC LICENSE")
+    string(FIND "${text}" "${words}" at)
+    if(at EQUAL -1)
+        message(FATAL_ERROR "${licences} lacks \"${words}\"")
+    endif()
+endforeach()
+file(STRINGS "${folder}/quillbrae-launcher.map" members REGEX "^[^ ()]+\\.a\\(")
+set(archives)
+foreach(member IN LISTS members)
+    string(REGEX REPLACE "^([^(]*/)?([^/(]+\\.a)\\(.*" "\\2" archive "${member}")
+    list(APPEND archives ${archive})
+endforeach()
+list(REMOVE_DUPLICATES archives)
+list(LENGTH archives count)
+if(count LESS 5)
+    message(FATAL_ERROR "the linker's map names only ${count} archives: ${archives}")
+endif()
+foreach(archive IN LISTS archives)
+    string(FIND "${text}" "${archive}" at)
+    if(at EQUAL -1)
+        message(FATAL_ERROR "${archive} is linked into the program, but ${licences} does not name it")
+    endif()
+endforeach()
+message(STATUS "licences of ${count} archives beside the program")
