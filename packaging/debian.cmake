@@ -52,14 +52,20 @@ add_custom_command(
 add_custom_target(package_changelog ALL DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/changelog.Debian.gz)
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/changelog.Debian.gz DESTINATION ${DOC_DIR})
 
-# Outside Debian's archive a package may go into /opt, and this one must: the
-# overrides say so to lintian, with their reasons.
+# What lintian rightly flags for Debian's archive but is right here, each
+# with its reason. Outside the archive a package may go into /opt, and this
+# one must, when the game's folder is there.
+set(OPT_OVERRIDES "")
 if(CMAKE_INSTALL_PREFIX MATCHES "^/opt/")
-    file(RELATIVE_PATH INSTALL_DIR_IN_PACKAGE / ${CMAKE_INSTALL_PREFIX})
-    configure_file(packaging/lintian-overrides.in lintian-overrides @ONLY)
-    install(FILES ${CMAKE_CURRENT_BINARY_DIR}/lintian-overrides
-            DESTINATION ${QUILLBRAE_DESKTOP_DATADIR}/lintian/overrides RENAME quillbrae-launcher)
+    file(RELATIVE_PATH folder / ${CMAKE_INSTALL_PREFIX})
+    set(OPT_OVERRIDES "# The game installs into its own folder in /opt, as software from outside
+# Debian does, and the launcher must stand in that folder beside the game.
+quillbrae-launcher: dir-or-file-in-opt [${folder}/]
+quillbrae-launcher: dir-or-file-in-opt [${folder}/quillbrae-launcher]")
 endif()
+configure_file(packaging/lintian-overrides.in lintian-overrides @ONLY)
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/lintian-overrides
+        DESTINATION ${QUILLBRAE_DESKTOP_DATADIR}/lintian/overrides RENAME quillbrae-launcher)
 
 # The files' times in the package: those of the commit built (or the
 # changelog's date, outside a git checkout), unless the builder sets

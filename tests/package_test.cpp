@@ -169,8 +169,9 @@ TEST(DebianPackage, HoldsExactlyTheLauncherItsDesktopFilesAndDebiansDocuments)
 }
 
 // Debian's package checker at its most exacting finds no error and no
-// warning. The one thing it rightly flags for Debian's archive, a package in
-// /opt, is overridden in the package, and nothing else is.
+// warning. What it rightly flags for Debian's archive but is right here (a
+// package in /opt, the toolkit's licence quoted with its old address) is
+// overridden in the package, and nothing else is.
 TEST(DebianPackage, LintianFindsNoErrorOrWarning)
 {
     RequireTool("lintian");
@@ -185,14 +186,16 @@ TEST(DebianPackage, LintianFindsNoErrorOrWarning)
     // Shown, the overridden tags count as failures; only the lines matter here.
     const std::string overrides = RunCommand("lintian --show-overrides " + Quoted(Package())).first;
     std::istringstream overridden(overrides);
-    int count = 0;
+    int folder = 0;
     for (std::string line; std::getline(overridden, line);)
         if (line.rfind("O: ", 0) == 0)
         {
-            ++count;
-            EXPECT_NE(line.find(" dir-or-file-in-opt "), std::string::npos) << line;
+            folder += line.find(" dir-or-file-in-opt ") != std::string::npos;
+            EXPECT_TRUE(line.find(" dir-or-file-in-opt ") != std::string::npos ||
+                        line.find(" old-fsf-address-in-copyright-file") != std::string::npos)
+                << line;
         }
-    EXPECT_GT(count, 0) << "the override of the folder in /opt is not used:\n" << overrides;
+    EXPECT_GT(folder, 0) << "the override of the folder in /opt is not used:\n" << overrides;
 }
 
 TEST(DebianPackage, NamesItselfAndTheReleaseItIsBuiltFor)
@@ -317,19 +320,35 @@ bool DebianBuildsWith(const std::string& flag)
     return code == 0 && (" " + flags).find(" " + flag) != std::string::npos;
 }
 
+// Whether the C library's start files, linked into every program, carry the
+// marks of control-flow protection; without them no program on this system
+// carries them, whatever it is compiled with.
+bool StartFilesMarkedForControlFlow()
+{
+    const auto [notes, code] = RunCommand("readelf -n /usr/lib/$(gcc -print-multiarch)/Scrt1.o");
+    return code == 0 && notes.find("x86 feature: IBT, SHSTK") != std::string::npos;
+}
+
 // Every protection hardening-check can judge is in the packaged launcher, and
 // in a small program built with the same flags whose code shows each one.
 // What the launcher's code gives it nothing to show (a call that fortification
-// can check, a frame larger than a page) the small program shows.
+// can check, a stack allocation whose size is known only at run time) the
+// small program shows. Where the system itself cannot give a protection
+// (the marks of control-flow protection, which the C library's start files
+// lack on Debian 12 and 13, or branch protection, which is not amd64's), the
+// small program shows that its code was compiled for it.
 TEST_F(UnpackedPackage, ProgramIsHardenedAsDebiansOwn)
 {
     RequireTool("hardening-check");
+    RequireTool("readelf");
+    const std::string probe = QUILLBRAE_HARDENING_PROBE;
     const bool stack_clash = DebianBuildsWith("-fstack-clash-protection");
     const bool control_flow = DebianBuildsWith("-fcf-protection");
-    for (const std::string& program : {Unpacked(k_program), std::string(QUILLBRAE_HARDENING_PROBE)})
+    const bool marks = StartFilesMarkedForControlFlow();
+    for (const std::string& program : {Unpacked(k_program), probe})
     {
         SCOPED_TRACE(program);
-        const bool launcher = program != QUILLBRAE_HARDENING_PROBE;
+        const bool launcher = program != probe;
         const std::map<std::string, std::string> verdicts = HardeningVerdicts(program);
         ASSERT_EQ(verdicts.count("Immediate binding"), 1u) << "no report from hardening-check";
         for (const auto& [protection, verdict] : verdicts)
@@ -340,9 +359,17 @@ TEST_F(UnpackedPackage, ProgramIsHardenedAsDebiansOwn)
                  verdict.rfind("no, only unprotected functions found", 0) == 0) ||
                 (protection == "Stack clash protection" && (launcher || !stack_clash) &&
                  verdict.rfind("unknown", 0) == 0) ||
-                (protection == "Control flow integrity" && !control_flow);
+                (protection == "Control flow integrity" && (!control_flow || !marks)) ||
+                (protection == "Branch Protection" && !DebianBuildsWith("-mbranch-protection"));
             EXPECT_TRUE(yes || cannot_tell) << protection << ": " << verdict;
         }
+    }
+    if (control_flow && !marks)
+    {
+        // Each function begins at a landing pad for indirect branches.
+        const auto [code, status] = RunCommand("objdump -d --disassemble=main " + Quoted(probe));
+        ASSERT_EQ(status, 0) << code;
+        EXPECT_NE(code.find("endbr64"), std::string::npos) << "compiled without -fcf-protection:\n" << code;
     }
 }
 
