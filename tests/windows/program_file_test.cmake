@@ -13,7 +13,9 @@ find_program(OBJDUMP NAMES x86_64-w64-mingw32-objdump)
 if(NOT OBJDUMP)
     message(FATAL_ERROR "x86_64-w64-mingw32-objdump is missing: install the Debian package binutils-mingw-w64-x86-64")
 endif()
-execute_process(COMMAND ${OBJDUMP} -p ${PROGRAM} OUTPUT_VARIABLE headers RESULT_VARIABLE failed)
+# Its times in UTC, whatever the machine's zone.
+execute_process(COMMAND ${CMAKE_COMMAND} -E env TZ=UTC ${OBJDUMP} -p ${PROGRAM}
+                OUTPUT_VARIABLE headers RESULT_VARIABLE failed)
 if(failed)
     message(FATAL_ERROR "${OBJDUMP} cannot read ${PROGRAM}")
 endif()
