@@ -38,12 +38,15 @@ if [ "$kind" = windows ]; then
 fi
 rm -rf "$work"
 mkdir -p "$work"
-# Each a clone of the commit, with any change not committed yet laid over it;
-# outside a git checkout, a copy of the files but the builds.
+# Each a clone of the commit, with any change not committed yet laid over it
+# and new files not yet added; outside a git checkout, a copy of the files
+# but the builds.
 for folder in first second-folder; do
     if git -C "$source" rev-parse --git-dir >/dev/null 2>&1; then
         git -c advice.detachedHead=false clone --quiet "$source" "$work/$folder"
         git -C "$source" diff HEAD --binary | git -C "$work/$folder" apply --allow-empty
+        git -C "$source" ls-files -z --others --exclude-standard |
+            (cd "$source" && tar --null -T - -cf -) | tar -C "$work/$folder" -xf -
     else
         mkdir "$work/$folder"
         tar -C "$source" --exclude='./build*' -cf - . | tar -C "$work/$folder" -xf -
