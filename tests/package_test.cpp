@@ -312,12 +312,12 @@ std::map<std::string, std::string> HardeningVerdicts(const std::string& program)
     return verdicts;
 }
 
-// Whether Debian builds its own programs on this release with a flag, its
-// hardening in full.
-bool DebianBuildsWith(const std::string& flag)
+// The flags Debian builds its own programs with on this release, its
+// hardening in full, each with a space before it.
+std::string DebianFlags()
 {
     const auto [flags, code] = RunCommand("DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get CXXFLAGS");
-    return code == 0 && (" " + flags).find(" " + flag) != std::string::npos;
+    return code == 0 ? " " + flags : "";
 }
 
 // Whether the C library's start files, linked into every program, carry the
@@ -333,17 +333,19 @@ bool StartFilesMarkedForControlFlow()
 // in a small program built with the same flags whose code shows each one.
 // What the launcher's code gives it nothing to show (a call that fortification
 // can check, a stack allocation whose size is known only at run time) the
-// small program shows. Where the system itself cannot give a protection
-// (the marks of control-flow protection, which the C library's start files
-// lack on Debian 12 and 13, or branch protection, which is not amd64's), the
-// small program shows that its code was compiled for it.
+// small program shows. The system itself may not give a protection: branch
+// protection is not amd64's, and the marks of control-flow protection are
+// missing from the C library's start files on Debian 12 and 13; then the
+// small program shows that its code was compiled for control-flow protection.
 TEST_F(UnpackedPackage, ProgramIsHardenedAsDebiansOwn)
 {
     RequireTool("hardening-check");
     RequireTool("readelf");
     const std::string probe = QUILLBRAE_HARDENING_PROBE;
-    const bool stack_clash = DebianBuildsWith("-fstack-clash-protection");
-    const bool control_flow = DebianBuildsWith("-fcf-protection");
+    const std::string flags = DebianFlags();
+    const bool stack_clash = flags.find(" -fstack-clash-protection") != std::string::npos;
+    const bool control_flow = flags.find(" -fcf-protection") != std::string::npos;
+    const bool branch = flags.find(" -mbranch-protection") != std::string::npos;
     const bool marks = StartFilesMarkedForControlFlow();
     for (const std::string& program : {Unpacked(k_program), probe})
     {
@@ -360,7 +362,7 @@ TEST_F(UnpackedPackage, ProgramIsHardenedAsDebiansOwn)
                 (protection == "Stack clash protection" && (launcher || !stack_clash) &&
                  verdict.rfind("unknown", 0) == 0) ||
                 (protection == "Control flow integrity" && (!control_flow || !marks)) ||
-                (protection == "Branch Protection" && !DebianBuildsWith("-mbranch-protection"));
+                (protection == "Branch Protection" && !branch);
             EXPECT_TRUE(yes || cannot_tell) << protection << ": " << verdict;
         }
     }
