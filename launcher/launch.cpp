@@ -10,6 +10,7 @@
 #include "modal_boxes.h"
 #include "program_start.h"
 #include "resource_bitmap.h"
+#include "website.h"
 #include "windows_popup.h"
 
 // ----------------------------------------------------------------------------
@@ -35,10 +36,6 @@ const char* const k_guideExtension = "pdf";
 
 // The launcher closes itself this long after the latest Setup click: 15 minutes.
 const int k_setupCountdownMs = 900000;
-
-// The maker's web site. A placeholder under a reserved domain until the maker's
-// real address is supplied.
-const char* const k_website = "https://www.quillbrae.example";
 
 // The working directory and a relative path joined as plain text, nothing
 // normalised. Empty if the directory cannot be read (the toolkit has said so):

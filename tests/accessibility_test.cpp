@@ -22,6 +22,7 @@
 #include <unistd.h>
 
 #include "launcher_test.h"
+#include "website.h"
 #include "needed_tool.h"
 
 namespace
@@ -201,7 +202,7 @@ TEST_F(Accessibility, ErrorBoxesSayWhatFailedAndWhy)
         {"no browser", [](ScratchInstallation& install) { install.UnregisterBrowser(); }, &k_titlePicture,
          k_titleWidth, k_titleHeight,
          [](const ScratchInstallation&) -> std::string {
-             return "Failed to open URL \"https://www.quillbrae.example\" in default browser. "
+             return std::string("Failed to open URL \"") + k_website + "\" in default browser. "
                     "(No program is registered to open https addresses.)";
          }},
         {"guide missing", [](ScratchInstallation& install) { std::remove(install.GuidePath().c_str()); },

@@ -22,6 +22,7 @@
 
 #include "exec_watch.h"
 #include "launcher_test.h"
+#include "website.h"
 
 namespace
 {
@@ -35,7 +36,6 @@ const Placed& k_setup = k_menuButtons[2];
 const Placed& k_quit = k_menuButtons[3];
 
 const std::vector<int> k_standardDescriptors{0, 1, 2};
-const char* const k_website = "https://www.quillbrae.example";
 
 // libfaketime runs the launcher's clocks, and so its timers, this many times
 // faster: the 15-minute countdown takes 4.5 seconds.

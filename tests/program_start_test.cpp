@@ -19,6 +19,7 @@
 #include "log_collector.h"
 #include "picture.h"
 #include "program_start.h"
+#include "website.h"
 #include "x_session.h"
 
 namespace
@@ -161,11 +162,12 @@ TEST_F(EmptyDesktop, GuideThatIsMissingOrHasNoProgramIsReportedInTheToolkitsWord
 TEST_F(EmptyDesktop, WebSiteWithoutABrowserIsReportedWithTheAddressAndTheReason)
 {
     LogCollector log;
-    OpenInDefaultBrowser("https://www.quillbrae.example");
+    OpenInDefaultBrowser(k_website);
     ASSERT_EQ(log.messages.size(), 1u);
     EXPECT_EQ(log.messages[0].first, wxLOG_Error);
-    EXPECT_EQ(log.messages[0].second, "Failed to open URL \"https://www.quillbrae.example\" in default browser. "
-                                      "(No program is registered to open https addresses.)");
+    EXPECT_EQ(log.messages[0].second, std::string("Failed to open URL \"") + k_website +
+                                          "\" in default browser. "
+                                          "(No program is registered to open https addresses.)");
 }
 
 TEST(WorkingDirectory, PathLongerThanTheToolkitsBufferIsReadWhole)

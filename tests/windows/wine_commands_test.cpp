@@ -10,6 +10,7 @@
 #include <ostream>
 #include <string>
 
+#include "website.h"
 #include "wine_launcher_test.h"
 
 namespace
@@ -151,7 +152,7 @@ TEST_F(WineCommands, TitlePictureOpensTheWebSiteThroughTheHostsBrowser)
     ASSERT_EQ(std::distance(args.first, args.second), 2);
     // Wine's shell hands the address on normalised, its empty path written as
     // "/": the same address.
-    EXPECT_EQ(std::next(args.first)->second, "https://www.quillbrae.example/");
+    EXPECT_EQ(std::next(args.first)->second, std::string(k_website) + "/");
     int code = -1;
     EXPECT_FALSE(WaitForExit(code, 1.0)) << "the title picture ended the launcher";
 }
