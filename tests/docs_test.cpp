@@ -298,7 +298,9 @@ std::vector<std::string> Ctest(const std::vector<std::string>& arguments, Proble
     const auto [output, status] = Run(command);
     if (status != 0)
         problems.push_back("ctest -N failed (" + std::to_string(status) + "): " + output);
-    static const std::regex entry(R"(^\s*Test\s+#[0-9]+: (.+)$)");
+    // "  Test #12: Suite/Name.Case/param  # GetParam() = ...": the name ends
+    // before the comment on a parameterised test.
+    static const std::regex entry(R"(^\s*Test\s+#[0-9]+: (.+?)(\s+# .*)?$)");
     std::vector<std::string> names;
     for (const std::string& line : Lines(output))
     {
@@ -445,8 +447,9 @@ Problems NamedTestsAreInTheSuite()
             for (const std::string& entry : entries)
                 if (entry.find(name) != std::string::npos && near.size() < 300)
                     near += (near.empty() ? "; the entries that hold it: " : ", ") + entry;
+            const std::string nor = std::regex_match(name, bareGoogleTest) ? ", nor is it a TEST in tests/" : "";
             problems.push_back(line.Where() + ": `" + name + "` is no test of the suite: no entry of ctest -N in "
-                               QUILLBRAE_BUILD_DIR " is named so" + near);
+                               QUILLBRAE_BUILD_DIR " is named so" + nor + near);
         }
     if (names == 0)
         problems.push_back("README.md and docs/*.md name no test in backticks that could be read: docs/testing.md "
