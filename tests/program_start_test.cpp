@@ -216,7 +216,7 @@ TEST(WorkingDirectory, DeletedFolderIsReportedInTheToolkitsOwnWords)
     ASSERT_EQ(toolkits.size(), 1u) << "the toolkit no longer reports an unreadable working directory";
     ASSERT_EQ(ours.size(), 1u);
     EXPECT_EQ(ours[0].first, toolkits[0].first);
-    EXPECT_EQ(ours[0].second, toolkits[0].second);
+    EXPECT_EQ(ours[0].second.ToStdString(), toolkits[0].second.ToStdString());
 }
 
 // A sentence the launcher writes in the toolkit's words, where it cannot have
