@@ -55,9 +55,9 @@ bool ReadPlainBmpHeader(const unsigned char* data, size_t size, PlainBmp& bmp)
 
 // wxGTK 3.2 keeps a new 24-bit bitmap in a cairo image surface of the
 // bitmap's own size, one native 32-bit word 0x00RRGGBB a pixel, and that is
-// how the rows are written. Nothing promises it: a toolkit that kept another
-// format, or another size for another scale, would get garbage or
-// transparent pixels.
+// how the rows are written. Nothing promises it: in a surface of another
+// format, or of another size for another scale, they would come out as
+// garbage or transparent, so the toolkit's own reader takes over there.
 bool IsPlainRgb24Surface(cairo_surface_t* surface, const PlainBmp& bmp)
 {
     return cairo_surface_get_type(surface) == CAIRO_SURFACE_TYPE_IMAGE &&
