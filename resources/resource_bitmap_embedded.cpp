@@ -53,17 +53,39 @@ bool ReadPlainBmpHeader(const unsigned char* data, size_t size, PlainBmp& bmp)
     return true;
 }
 
+// wxGTK 3.2 keeps a new 24-bit bitmap in a cairo image surface of the
+// bitmap's own size, one native 32-bit word 0x00RRGGBB a pixel, and that is
+// how the rows are written. Nothing promises it: in a surface of another
+// format, or of another size for another scale, they would come out as
+// garbage or transparent, so the toolkit's own reader takes over there.
+bool IsPlainRgb24Surface(cairo_surface_t* surface, const PlainBmp& bmp)
+{
+    return cairo_surface_get_type(surface) == CAIRO_SURFACE_TYPE_IMAGE &&
+           cairo_image_surface_get_format(surface) == CAIRO_FORMAT_RGB24 &&
+           cairo_image_surface_get_width(surface) == bmp.width &&
+           cairo_image_surface_get_height(surface) == bmp.height && cairo_image_surface_get_data(surface) != NULL;
+}
+
 // The rows are copied straight into the image surface that GTK draws the
 // bitmap from, as a bitmap drawn with a memory DC keeps its pixels: no
 // intermediate image, no second copy of the pixels in another format, nothing
 // converted when the button is first drawn. Tells whether any pixel has the
-// mask's grey.
+// mask's grey. An empty bitmap if the surface is not as above.
 wxBitmap DecodePlainBmp(const unsigned char* data, const PlainBmp& bmp, bool& hasMaskGrey)
 {
     wxBitmap bitmap(bmp.width, bmp.height, 24);
     cairo_t* cr = bitmap.CairoCreate();
     cairo_surface_t* surface = cairo_get_target(cr);
     cairo_surface_flush(surface);
+    if (!IsPlainRgb24Surface(surface, bmp))
+    {
+        wxLogDebug("The toolkit's bitmap surface is not a %d x %d RGB24 image (surface type %d, format %d): "
+                   "the picture is read through wxImage instead.",
+                   bmp.width, bmp.height, int(cairo_surface_get_type(surface)),
+                   int(cairo_image_surface_get_format(surface)));
+        cairo_destroy(cr);
+        return wxNullBitmap;
+    }
     unsigned char* const pixels = cairo_image_surface_get_data(surface);
     const size_t surfaceStride = static_cast<size_t>(cairo_image_surface_get_stride(surface));
     bool grey = false;
@@ -179,7 +201,7 @@ wxBitmap BitmapFromBmpData(const unsigned char* data, size_t size)
     bool hasMaskGrey = false;
     if (ReadPlainBmpHeader(data, size, plain))
         bitmap = DecodePlainBmp(data, plain, hasMaskGrey);
-    else if (!DecodeOtherBmp(data, size, bitmap, hasMaskGrey))
+    if (!bitmap.IsOk() && !DecodeOtherBmp(data, size, bitmap, hasMaskGrey))
         return wxNullBitmap;
     // A mask where nothing is masked out would change no pixel, yet every
     // drawing of the bitmap would upload it to the X server and blend through it.

@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include <X11/keysym.h>
 #include <gio/gdesktopappinfo.h>
 #include <signal.h>
 #include <unistd.h>
@@ -186,6 +187,23 @@ TEST_F(Commands, UserGuideOpensTheGuideWithTheRegisteredViewer)
     EXPECT_EQ(viewer.fds, k_standardDescriptors);
     ExpectScreen({{"manual", 2}}, "User Guide under the pointer");
     EXPECT_TRUE(OtherWindows().empty());
+}
+
+// The focus starts on Play; one Tab takes it to User Guide. The space bar
+// presses it and clicks it as it is let go, not before.
+TEST_F(Commands, SpaceBarClicksTheFocusedButtonAsItIsLetGo)
+{
+    ASSERT_NO_FATAL_FAILURE(Start({}, m_install.Environment(60)));
+    s_x->Focus(m_window);
+    Tab();
+    s_x->KeyDown(XK_space);
+    ExpectScreen({{"manual", 3}}, "User Guide pressed while the space bar is held");
+    EXPECT_TRUE(m_install.Records(ScratchInstallation::k_viewer).empty()) << "clicked while the space bar was held";
+    s_x->KeyUp(XK_space);
+    const StubRecord viewer = Started(ScratchInstallation::k_viewer);
+    ASSERT_EQ(viewer.args.size(), 2u);
+    EXPECT_EQ(viewer.args[1], m_install.GuidePath());
+    ExpectScreen({}, "User Guide back to its normal picture");
 }
 
 TEST_F(Commands, TitlePictureOpensTheWebSiteInTheDefaultBrowser)

@@ -1,7 +1,8 @@
 // The loader that stands in for Windows' bitmap resources: every picture by
 // its name in any letter case, its size, depth and pixels, the grey mask, and
-// the toolkit's message for a name that is not there; and the bundles of each
-// picture for screens at 100 % and 200 %.
+// the toolkit's message for a name that is not there; the bundles of each
+// picture for screens at 100 % and 200 %; and the same pictures where the
+// toolkit's bitmap surface is not the kind the loader writes into.
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,8 @@
 #include <utility>
 #include <vector>
 
+#include <cairo.h>
+#include <dlfcn.h>
 #include <wx/image.h>
 
 #include "log_collector.h"
@@ -63,6 +66,71 @@ std::string OneRowBmp(const std::vector<std::array<std::uint8_t, 3>>& rgb, int h
         b[54 + x * 3 + 2] = static_cast<char>(rgb[x][0]);
     }
     return b;
+}
+
+// While it lives, the launcher's code, linked into this program, is told that
+// the toolkit's bitmap surfaces have this format, as a toolkit release that
+// kept them otherwise would tell it; the toolkit itself is told the truth.
+class ClaimedSurfaceFormat
+{
+public:
+    explicit ClaimedSurfaceFormat(cairo_format_t format) { s_format = format; }
+    ~ClaimedSurfaceFormat() { s_format = CAIRO_FORMAT_INVALID; }
+
+    static cairo_format_t s_format;
+    static int s_claims;
+};
+
+cairo_format_t ClaimedSurfaceFormat::s_format = CAIRO_FORMAT_INVALID;
+int ClaimedSurfaceFormat::s_claims = 0;
+
+bool InThisProgram(void* code)
+{
+    Dl_info there, here;
+    return dladdr(code, &there) != 0 && dladdr(reinterpret_cast<void*>(&InThisProgram), &here) != 0 &&
+           there.dli_fbase == here.dli_fbase;
+}
+
+} // namespace
+
+// Takes the place of cairo's own for the whole program.
+extern "C" cairo_format_t cairo_image_surface_get_format(cairo_surface_t* surface)
+{
+    using Real = cairo_format_t (*)(cairo_surface_t*);
+    static const Real real = reinterpret_cast<Real>(dlsym(RTLD_NEXT, "cairo_image_surface_get_format"));
+    if (ClaimedSurfaceFormat::s_format != CAIRO_FORMAT_INVALID && InThisProgram(__builtin_return_address(0)))
+    {
+        ++ClaimedSurfaceFormat::s_claims;
+        return ClaimedSurfaceFormat::s_format;
+    }
+    return real(surface);
+}
+
+namespace
+{
+
+// The row of OneRowBmp below: masked exactly where it is the light grey, the
+// other pixels as they were.
+const std::vector<std::array<std::uint8_t, 3>> k_greyRow{
+    {192, 192, 192}, {192, 192, 191}, {191, 192, 192}, {0, 0, 0}, {192, 192, 192}};
+
+void ExpectGreyRowMasked(const wxBitmap& bitmap)
+{
+    ASSERT_TRUE(bitmap.IsOk());
+    ASSERT_NE(bitmap.GetMask(), nullptr);
+    const Picture pixels = PixelsOf(bitmap);
+    const wxImage image = bitmap.ConvertToImage();
+    ASSERT_TRUE(image.HasMask());
+    const bool transparent[] = {true, false, false, false, true};
+    for (int x = 0; x < 5; ++x)
+    {
+        EXPECT_EQ(image.IsTransparent(x, 0), transparent[x]) << "pixel " << x;
+        if (transparent[x])
+            continue;
+        EXPECT_EQ(std::vector<int>(pixels.At(x, 0), pixels.At(x, 0) + 3),
+                  std::vector<int>(k_greyRow[x].begin(), k_greyRow[x].end()))
+            << "pixel " << x;
+    }
 }
 
 } // namespace
@@ -154,28 +222,54 @@ TEST(ResourceBitmap, MissingNameLogsTheToolkitsMessageAndGivesAnEmptyBitmap)
 
 TEST(ResourceBitmap, MasksOutExactlyTheLightGreyWhicheverWayTheRowsAreStored)
 {
-    const std::vector<std::array<std::uint8_t, 3>> row{
-        {192, 192, 192}, {192, 192, 191}, {191, 192, 192}, {0, 0, 0}, {192, 192, 192}};
     for (int height : {1, -1})
     {
         SCOPED_TRACE(height);
-        const std::string bmp = OneRowBmp(row, height);
-        const wxBitmap bitmap = BitmapFromBmpData(reinterpret_cast<const unsigned char*>(bmp.data()), bmp.size());
-        ASSERT_TRUE(bitmap.IsOk());
-        ASSERT_NE(bitmap.GetMask(), nullptr);
-        const Picture pixels = PixelsOf(bitmap);
-        const wxImage image = bitmap.ConvertToImage();
-        ASSERT_TRUE(image.HasMask());
-        const bool transparent[] = {true, false, false, false, true};
-        for (int x = 0; x < 5; ++x)
+        const std::string bmp = OneRowBmp(k_greyRow, height);
+        ExpectGreyRowMasked(BitmapFromBmpData(reinterpret_cast<const unsigned char*>(bmp.data()), bmp.size()));
+    }
+}
+
+// The rows are written straight into the toolkit's bitmap surface only if it
+// is what wxGTK 3.2 makes: where a toolkit release makes another, every
+// picture comes through the toolkit's own reader instead, the same to the
+// pixel and masked the same, at both sizes, and a debug message says why.
+TEST(ResourceBitmap, SurfaceOfAnotherFormatGivesTheSamePicturesThroughTheToolkitsReader)
+{
+    for (const cairo_format_t format : {CAIRO_FORMAT_ARGB32, CAIRO_FORMAT_RGB30})
+    {
+        SCOPED_TRACE(format);
+        const ClaimedSurfaceFormat claimed(format);
+        const int claimsBefore = ClaimedSurfaceFormat::s_claims;
+        for (const wxString name : k_names)
         {
-            EXPECT_EQ(image.IsTransparent(x, 0), transparent[x]) << "pixel " << x;
-            if (transparent[x])
-                continue;
-            EXPECT_EQ(std::vector<int>(pixels.At(x, 0), pixels.At(x, 0) + 3),
-                      std::vector<int>(row[x].begin(), row[x].end()))
-                << "pixel " << x;
+            SCOPED_TRACE(name.ToStdString());
+            const std::string stem = name.Lower().ToStdString();
+            const Picture normal = ReadBmp(ResourcePath(stem + ".bmp"));
+            const Picture doubled = ReadBmp(ResourcePath(stem + "_2x.bmp"));
+            LogCollector log;
+            const wxBitmap bitmap = LoadResourceBitmap(name);
+            ASSERT_TRUE(bitmap.IsOk());
+            EXPECT_EQ(bitmap.GetDepth(), 24);
+            EXPECT_EQ(bitmap.GetMask(), nullptr);
+            EXPECT_TRUE(PixelsOf(bitmap) == normal) << "the pixels of " << stem << ".bmp";
+
+            const wxBitmap two = LoadResourceBitmapBundle(name).GetBitmap(2 * bitmap.GetSize());
+            ASSERT_TRUE(two.IsOk());
+            EXPECT_TRUE(PixelsOf(two) == doubled) << "the pixels of " << stem << "_2x.bmp";
+            EXPECT_EQ(two.GetScaleFactor(), 2.0);
+
+            ASSERT_EQ(log.messages.size(), 2u) << "one for each picture decoded";
+            for (const auto& message : log.messages)
+            {
+                EXPECT_EQ(message.first, wxLOG_Debug);
+                EXPECT_TRUE(message.second.Contains("read through wxImage")) << message.second;
+            }
         }
+        const std::string bmp = OneRowBmp(k_greyRow);
+        wxLogNull quiet;
+        ExpectGreyRowMasked(BitmapFromBmpData(reinterpret_cast<const unsigned char*>(bmp.data()), bmp.size()));
+        EXPECT_GT(ClaimedSurfaceFormat::s_claims, claimsBefore) << "the decoder never asked the surface's format";
     }
 }
 

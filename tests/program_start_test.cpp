@@ -9,11 +9,16 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <glib.h>
 #include <unistd.h>
+#include <wx/filefn.h>
 #include <wx/strconv.h>
+#include <wx/utils.h>
 
 #include "launcher_process.h"
 #include "log_collector.h"
@@ -185,4 +190,45 @@ TEST(WorkingDirectory, PathLongerThanTheToolkitsBufferIsReadWhole)
     fs::current_path(before);
     EXPECT_TRUE(log.messages.empty());
     EXPECT_EQ(read, FromFileName(path));
+}
+
+// A working directory that has been deleted: the same message, word for word,
+// as the toolkit's own reader of it gives.
+TEST(WorkingDirectory, DeletedFolderIsReportedInTheToolkitsOwnWords)
+{
+    const fs::path before = fs::current_path();
+    {
+        ScratchFolder doomed("doomed");
+        fs::current_path(doomed.Path());
+    }
+    wxString read;
+    std::vector<std::pair<wxLogLevel, wxString>> ours, toolkits;
+    {
+        LogCollector log;
+        read = WorkingDirectory();
+        ours = log.messages;
+    }
+    {
+        LogCollector log;
+        wxGetCwd();
+        toolkits = log.messages;
+    }
+    fs::current_path(before);
+    EXPECT_TRUE(read.empty());
+    ASSERT_EQ(toolkits.size(), 1u) << "the toolkit no longer reports an unreadable working directory";
+    ASSERT_EQ(ours.size(), 1u);
+    EXPECT_EQ(ours[0].first, toolkits[0].first);
+    EXPECT_EQ(ours[0].second.ToStdString(), toolkits[0].second.ToStdString());
+}
+
+// A sentence the launcher writes in the toolkit's words, where it cannot have
+// the toolkit write it: the toolkit's library still holds it, or a toolkit
+// release has reworded it and the launcher's copy with it must change.
+TEST(ToolkitsWords, BrowserFailureIsStillTheToolkitsSentence)
+{
+    Dl_info library;
+    ASSERT_NE(dladdr(reinterpret_cast<void*>(&wxLaunchDefaultBrowser), &library), 0);
+    ASSERT_NE(std::string(library.dli_fname).find("libwx_"), std::string::npos) << library.dli_fname;
+    EXPECT_NE(ReadFileBytes(library.dli_fname).find("Failed to open URL \"%s\" in default browser."), std::string::npos)
+        << library.dli_fname;
 }

@@ -1,7 +1,8 @@
 # The Windows program file: a 64-bit GUI program that imports nothing but
 # DLLs that come with every Windows (no compiler runtime, no toolkit DLL),
 # hardened as far as mingw-w64 goes, with no link time in it, and with the
-# licences of what is linked into it beside it.
+# licences of what is linked into it beside it; and the toolkit still says what
+# the Linux loader repeats.
 # cmake -DPROGRAM=<exe> -P program_file_test.cmake
 cmake_minimum_required(VERSION 3.16)
 if(NOT EXISTS "${PROGRAM}")
@@ -100,3 +101,12 @@ foreach(archive IN LISTS archives)
     endif()
 endforeach()
 message(STATUS "licences of ${count} archives beside the program")
+
+# The sentence the Linux loader repeats for a bitmap resource that is not
+# there is wxMSW's own, which this program writes itself (in wide characters):
+# still there, word for word, or the Linux loader's copy must change with it.
+set(sentence "Can't load bitmap '%s' from resources! Check .rc file.")
+file(STRINGS "${PROGRAM}" sentences ENCODING UTF-16LE REGEX "^Can't load bitmap")
+if(NOT sentence IN_LIST sentences)
+    message(FATAL_ERROR "the toolkit no longer says \"${sentence}\" (it says: ${sentences})")
+endif()
