@@ -12,10 +12,10 @@
 // after it started, by an exception or a fatal assertion, cannot leave it
 // behind. It leads a process group of its own, and ending it ends the whole
 // group, with whatever it started in turn (a compositor's Xwayland, the
-// accessibility bus's daemon). It is killed as well if the
-// test program dies first (a crash, ctest's time limit), as the kernel does
-// for a child that asked for it (PR_SET_PDEATHSIG): that is tied to the thread
-// that starts it, which for the tests is always the main one.
+// accessibility bus's daemon). It is killed as well if the test program dies
+// first (a crash, ctest's time limit), as the kernel does for a child that
+// asks for it (PR_SET_PDEATHSIG): that is tied to the thread that starts it,
+// which for the tests is always the main one.
 class ChildProcess
 {
 public:

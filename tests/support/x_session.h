@@ -129,9 +129,10 @@ private:
         void operator()(Display* display) const { XCloseDisplay(display); }
     };
 
-    // In the order they start, so that they end the other way round: the
-    // connection, the manager and its bus, then the server, whose end Xlib
-    // would otherwise take for a lost connection and end the tests for.
+    // Declared so that they go in the reverse order: the connection, the
+    // manager, its bus, the server, its folder. The connection before the
+    // server, whose end Xlib would take for a lost connection and end the
+    // test program for.
     int m_width, m_height;
     std::optional<ScratchFolder> m_scratch; // the Xorg server's configuration and log
     ChildProcess m_server;
