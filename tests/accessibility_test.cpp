@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <ostream>
@@ -17,75 +16,35 @@
 #include <string>
 
 #include <fcntl.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include "launcher_test.h"
 #include "website.h"
 #include "needed_tool.h"
+#include "run_command.h"
 
 namespace
 {
 
 using Clock = std::chrono::steady_clock;
 
-struct CommandResult
-{
-    std::string output;
-    int code = -1;
-};
-
-CommandResult RunCommand(const std::string& command)
-{
-    CommandResult result;
-    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-    if (pipe == nullptr)
-        throw std::runtime_error("cannot run " + command);
-    char buffer[512];
-    for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-        result.output.append(buffer, n);
-    const int status = pclose(pipe);
-    result.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
-}
-
-// A private D-Bus session (dbus-launch) and the AT-SPI bus on it, started as
-// a desktop session starts them.
+// A private session bus and the AT-SPI bus on it, started as a desktop
+// session starts them, and ended together, also when the AT-SPI bus does not
+// come up.
 class AccessibilityBus
 {
 public:
     explicit AccessibilityBus(const std::string& display)
     {
-        for (const char* tool : {"dbus-launch", "/usr/libexec/at-spi-bus-launcher",
-                                 "/usr/lib/python3/dist-packages/pyatspi"})
+        for (const char* tool : {"/usr/libexec/at-spi-bus-launcher", "/usr/lib/python3/dist-packages/pyatspi"})
             RequireTool(tool);
-        // Without DISPLAY it puts no window of its own on the test screen.
-        const CommandResult bus = RunCommand("env -u DISPLAY dbus-launch");
-        std::istringstream lines(bus.output);
-        for (std::string line; std::getline(lines, line);)
-        {
-            const size_t equals = line.find('=');
-            if (line.compare(0, equals, "DBUS_SESSION_BUS_ADDRESS") == 0)
-                m_address = line.substr(equals + 1);
-            else if (line.compare(0, equals, "DBUS_SESSION_BUS_PID") == 0)
-                m_sessionBus = std::stoi(line.substr(equals + 1));
-        }
-        if (m_address.empty() || m_sessionBus <= 0)
-            throw std::runtime_error("dbus-launch gave no session bus (is dbus-x11 installed?): " + bus.output);
-
-        m_atspiBus = fork();
-        if (m_atspiBus == 0)
-        {
+        m_atspiBus = ChildProcess({"/usr/libexec/at-spi-bus-launcher", "--launch-immediately"}, [&] {
             const int devnull = open("/dev/null", O_RDWR);
             dup2(devnull, 1);
             dup2(devnull, 2);
             setenv("DISPLAY", display.c_str(), 1);
-            setenv("DBUS_SESSION_BUS_ADDRESS", m_address.c_str(), 1);
-            execl("/usr/libexec/at-spi-bus-launcher", "at-spi-bus-launcher", "--launch-immediately",
-                  static_cast<char*>(nullptr));
-            _exit(127);
-        }
+            setenv("DBUS_SESSION_BUS_ADDRESS", m_sessionBus.Address().c_str(), 1);
+        });
         const bool up = WaitUntil(
             [&] {
                 return RunCommand(Env() + " dbus-send --session --print-reply --dest=org.freedesktop.DBus "
@@ -98,24 +57,14 @@ public:
             throw std::runtime_error("the AT-SPI bus did not come up (is at-spi2-core installed?)");
     }
 
-    ~AccessibilityBus()
-    {
-        if (m_atspiBus > 0)
-        {
-            kill(m_atspiBus, SIGTERM);
-            waitpid(m_atspiBus, nullptr, 0);
-        }
-        kill(m_sessionBus, SIGTERM);
-    }
-
-    const std::string& Address() const { return m_address; }
+    const std::string& Address() const { return m_sessionBus.Address(); }
     // The session bus's address as a prefix of a shell command.
-    std::string Env() const { return "DBUS_SESSION_BUS_ADDRESS='" + m_address + "'"; }
+    std::string Env() const { return "DBUS_SESSION_BUS_ADDRESS=" + Quoted(Address()); }
 
 private:
-    std::string m_address;
-    pid_t m_sessionBus = -1;
-    pid_t m_atspiBus = -1;
+    SessionBus m_sessionBus;
+    // With the bus of its own that it starts.
+    ChildProcess m_atspiBus;
 };
 
 // libfaketime runs the launcher's clocks this many times faster: the Setup

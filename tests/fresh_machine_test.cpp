@@ -5,14 +5,12 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include <sys/wait.h>
-
 #include "picture.h"
+#include "run_command.h"
 
 namespace
 {
@@ -24,18 +22,6 @@ std::vector<std::string> Releases()
     for (std::string release; std::getline(list, release, ',');)
         releases.push_back(release);
     return releases;
-}
-
-// Runs the command; what it printed on its standard error, and its exit code.
-std::pair<std::string, int> RunCommand(const std::string& command)
-{
-    std::string errors;
-    FILE* pipe = popen((command + " 2>&1 >/dev/null").c_str(), "r");
-    char buffer[4096];
-    while (size_t n = fread(buffer, 1, sizeof buffer, pipe))
-        errors.append(buffer, n);
-    const int status = pclose(pipe);
-    return {errors, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
 }
 
 // Its lines that begin with "FAILED:": the step that failed and its first
@@ -57,8 +43,8 @@ class FreshMachine : public testing::TestWithParam<std::string>
 TEST_P(FreshMachine, RunComesFirstAndShowsTheLauncher)
 {
     const std::string output = std::string(QUILLBRAE_TEST_OUTPUT) + "/fresh-debian" + GetParam();
-    const auto [errors, status] = RunCommand("'" QUILLBRAE_SOURCE_DIR "/scripts/fresh-machine' " + GetParam() + " '" +
-                                             output + "'");
+    const auto [errors, status] = RunCommand(
+        Quoted(QUILLBRAE_SOURCE_DIR "/scripts/fresh-machine") + " " + GetParam() + " " + Quoted(output), Captured::Errors);
     ASSERT_EQ(status, 0) << FailureLines(errors) << "(the logs are in " << output << ")";
 
     const Picture shown = ReadPng(output + "/screenshot.png");

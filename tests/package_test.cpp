@@ -6,22 +6,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <set>
 #include <sstream>
 #include <string>
-#include <utility>
 #include <vector>
-
-#include <sys/wait.h>
 
 #include <wx/image.h>
 #include <wx/init.h>
 
 #include "launcher_test.h"
 #include "needed_tool.h"
+#include "run_command.h"
 
 namespace
 {
@@ -35,29 +32,12 @@ const std::string k_copyright = "usr/share/doc/quillbrae-launcher/copyright";
 const std::string k_changelog = "usr/share/doc/quillbrae-launcher/changelog.Debian.gz";
 const std::string k_overrides = "usr/share/lintian/overrides/quillbrae-launcher";
 
-// Runs a command; its standard output and error together, and its exit code.
-std::pair<std::string, int> RunCommand(const std::string& command)
-{
-    std::string output;
-    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-    char buffer[4096];
-    while (size_t n = fread(buffer, 1, sizeof buffer, pipe))
-        output.append(buffer, n);
-    const int status = pclose(pipe);
-    return {output, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
-}
-
 std::string Package()
 {
     for (const auto& entry : fs::directory_iterator(QUILLBRAE_PACKAGE_DIR))
         if (entry.path().extension() == ".deb")
             return entry.path().string();
     return "";
-}
-
-std::string Quoted(const std::string& path)
-{
-    return "'" + path + "'";
 }
 
 std::string Trimmed(const std::string& text)
@@ -114,7 +94,7 @@ std::map<std::string, std::string> OwningPackages(const std::vector<std::string>
     for (const std::string& path : paths)
         query += " " + Quoted(path) + " " + Quoted(path.rfind("/usr/", 0) == 0 ? path.substr(4) : "/usr" + path);
     std::map<std::string, std::string> owners;
-    std::istringstream lines(RunCommand(query).first);
+    std::istringstream lines(RunCommand(query).output);
     for (std::string line; std::getline(lines, line);)
     {
         const size_t separator = line.find(": /");
@@ -184,7 +164,7 @@ TEST(DebianPackage, LintianFindsNoErrorOrWarning)
             ADD_FAILURE() << line;
 
     // Shown, the overridden tags count as failures; only the lines matter here.
-    const std::string overrides = RunCommand("lintian --show-overrides " + Quoted(Package())).first;
+    const std::string overrides = RunCommand("lintian --show-overrides " + Quoted(Package())).output;
     std::istringstream overridden(overrides);
     int folder = 0;
     for (std::string line; std::getline(overridden, line);)

@@ -25,8 +25,6 @@
 
 #include <X11/Xlib.h>
 #include <fcntl.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include "launcher_test.h"
@@ -83,13 +81,33 @@ Picture Settled(XSession& x, const Rect& area)
 class WaylandLauncher : public ::testing::TestWithParam<Mode>
 {
 protected:
-    static void TearDownTestSuite() { s_sessions.clear(); }
+    static void TearDownTestSuite()
+    {
+        s_sessions.clear();
+        s_failedStarts.clear();
+    }
 
+    // A compositor that did not start fails the tests after the first that
+    // wanted it with the same error at once, rather than each waiting for it
+    // to start again.
     void SetUp() override
     {
         std::unique_ptr<WaylandSession>& session = s_sessions[GetParam().compositor];
         if (!session)
-            session = std::make_unique<WaylandSession>(GetParam().compositor);
+        {
+            const auto failed = s_failedStarts.find(GetParam().compositor);
+            if (failed != s_failedStarts.end())
+                throw std::runtime_error(failed->second);
+            try
+            {
+                session = std::make_unique<WaylandSession>(GetParam().compositor);
+            }
+            catch (const std::exception& error)
+            {
+                s_failedStarts[GetParam().compositor] = error.what();
+                throw;
+            }
+        }
         m_session = session.get();
     }
 
@@ -275,6 +293,7 @@ protected:
     }
 
     static std::map<Compositor, std::unique_ptr<WaylandSession>> s_sessions;
+    static std::map<Compositor, std::string> s_failedStarts;
     WaylandSession* m_session = nullptr;
     std::unique_ptr<LauncherProcess> m_launcher;
     Picture m_desktop;
@@ -283,6 +302,7 @@ protected:
 };
 
 std::map<Compositor, std::unique_ptr<WaylandSession>> WaylandLauncher::s_sessions;
+std::map<Compositor, std::string> WaylandLauncher::s_failedStarts;
 
 TEST_P(WaylandLauncher, ComesUpPixelExactUndecoratedAndTitled)
 {
@@ -427,33 +447,22 @@ public:
     SeatlessWeston() : m_runtime("runtime"), m_home("home")
     {
         RequireTool("weston");
-        m_process = fork();
-        if (m_process == 0)
-        {
-            setpgid(0, 0);
-            const int log = open((m_home.Path() + "/weston.log").c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
-            dup2(log, 1);
-            dup2(log, 2);
+        const std::string log = m_home.Path() + "/weston.log";
+        const auto prepare = [&] {
+            const int fd = open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+            dup2(fd, 1);
+            dup2(fd, 2);
             setenv("XDG_RUNTIME_DIR", m_runtime.Path().c_str(), 1);
             setenv("HOME", m_home.Path().c_str(), 1);
             unsetenv("DISPLAY");
             unsetenv("WAYLAND_DISPLAY");
-            execlp("weston", "weston", "--backend=headless-backend.so", "--idle-time=0",
-                   (std::string("--socket=") + k_socket).c_str(), static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        if (m_process < 0)
-            throw std::runtime_error("fork failed");
-        setpgid(m_process, m_process);
+        };
+        m_process = ChildProcess(
+            {"weston", "--backend=headless-backend.so", "--idle-time=0", std::string("--socket=") + k_socket},
+            prepare);
         if (!WaitUntil([&] { return access((m_runtime.Path() + "/" + k_socket).c_str(), F_OK) == 0; }, 60.0))
-        {
-            Stop();
-            throw std::runtime_error("headless weston opened no Wayland socket: " +
-                                     ReadFileBytes(m_home.Path() + "/weston.log"));
-        }
+            throw std::runtime_error("headless weston opened no Wayland socket: " + ReadFileBytes(log));
     }
-
-    ~SeatlessWeston() { Stop(); }
 
     // A program (the launcher or another) with every message of the protocol
     // it sends on its standard error (WAYLAND_DEBUG), each line opening with a
@@ -470,19 +479,9 @@ public:
     }
 
 private:
-    void Stop()
-    {
-        kill(-m_process, SIGTERM);
-        if (!WaitUntil([&] { return waitpid(m_process, nullptr, WNOHANG) != 0; }, 10.0))
-        {
-            kill(-m_process, SIGKILL);
-            waitpid(m_process, nullptr, 0);
-        }
-    }
-
     static constexpr const char* k_socket = "quillbrae-seatless";
     ScratchFolder m_runtime, m_home;
-    pid_t m_process = -1;
+    ChildProcess m_process;
 };
 
 // What a program says on its standard error on its way to its first picture

@@ -6,8 +6,6 @@
 #include <fstream>
 #include <stdexcept>
 
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include "x_session.h"
@@ -35,26 +33,15 @@ ExecWatch::ExecWatch(pid_t pid)
         throw std::runtime_error("mkstemp failed");
     close(fd);
     m_log = pattern;
-    m_strace = fork();
-    if (m_strace == 0)
-    {
-        const std::string target = std::to_string(pid);
-        execlp("strace", "strace", "-f", "-qq", "-s", "4096", "-e", "trace=execve", "-e", "signal=none",
-               "-o", m_log.c_str(), "-p", target.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
-    }
+    m_strace = ChildProcess({"strace", "-f", "-qq", "-s", "4096", "-e", "trace=execve", "-e", "signal=none", "-o",
+                             m_log, "-p", std::to_string(pid)});
     if (!WaitUntil([pid] { return Traced(pid); }))
         throw std::runtime_error("strace did not attach (is the strace package installed?)");
 }
 
 ExecWatch::~ExecWatch()
 {
-    kill(m_strace, SIGTERM);
-    if (!WaitUntil([this] { return waitpid(m_strace, nullptr, WNOHANG) == m_strace; }, 5.0))
-    {
-        kill(m_strace, SIGKILL);
-        waitpid(m_strace, nullptr, 0);
-    }
+    m_strace.End();
     unlink(m_log.c_str());
 }
 

@@ -6,6 +6,8 @@
 
 #include <sys/types.h>
 
+#include "child_process.h"
+
 // Watches a running process and everything it forks, with strace, for the
 // programs they try to execute, whether or not that works: the way to see
 // what the launcher tried to start where no stub can stand.
@@ -22,7 +24,7 @@ public:
 
 private:
     std::string m_log;
-    pid_t m_strace = -1;
+    ChildProcess m_strace;
 };
 
 #endif

@@ -10,6 +10,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -47,6 +48,7 @@ LauncherProcess::LauncherProcess(const std::string& display, const std::string& 
     const int err = open((m_output.Path() + "/stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (out < 0 || err < 0)
         throw std::runtime_error("cannot make the launcher's output files in " + m_output.Path());
+    const pid_t parent = getpid();
     m_pid = fork();
     if (m_pid < 0)
         throw std::runtime_error("fork failed");
@@ -55,10 +57,13 @@ LauncherProcess::LauncherProcess(const std::string& display, const std::string& 
         dup2(out, 1);
         dup2(err, 2);
         // As a terminal starts a program: leading a session and process group
-        // of its own, with Ctrl+C and hang-up at their defaults.
+        // of its own, with Ctrl+C and hang-up at their defaults. Unlike a
+        // terminal's, it goes with the test program should that be killed.
         setsid();
         signal(SIGINT, SIG_DFL);
         signal(SIGHUP, SIG_DFL);
+        if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() != parent)
+            _exit(126);
         if (chdir(workingDirectory.c_str()) != 0)
             _exit(126);
         if (display.empty())

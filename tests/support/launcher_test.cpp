@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -10,15 +11,28 @@
 XSession* LauncherTest::s_x = nullptr;
 int LauncherTest::s_scale = 1;
 std::map<std::string, std::unique_ptr<XSession>> LauncherTest::s_sessions;
+std::map<std::string, std::string> LauncherTest::s_failedStarts;
 
 void LauncherTest::UseDesktop(const Desktop& desktop, int scale, Monitors monitors)
 {
-    std::unique_ptr<XSession>& session =
-        s_sessions[desktop.name + " at " + std::to_string(scale) + (monitors == Monitors::Two ? " on two" : "")];
+    const std::string name =
+        desktop.name + " at " + std::to_string(scale) + (monitors == Monitors::Two ? " on two" : "");
+    std::unique_ptr<XSession>& session = s_sessions[name];
     if (!session)
     {
+        const auto failed = s_failedStarts.find(name);
+        if (failed != s_failedStarts.end())
+            throw std::runtime_error(failed->second);
         const TestScreen& screen = TestScreenAt(scale);
-        session = std::make_unique<XSession>(desktop, screen.width, screen.height, monitors);
+        try
+        {
+            session = std::make_unique<XSession>(desktop, screen.width, screen.height, monitors);
+        }
+        catch (const std::exception& error)
+        {
+            s_failedStarts[name] = error.what();
+            throw;
+        }
     }
     s_x = session.get();
     s_scale = scale;
@@ -28,6 +42,7 @@ void LauncherTest::TearDownTestSuite()
 {
     s_x = nullptr;
     s_sessions.clear();
+    s_failedStarts.clear();
 }
 
 void LauncherTest::Launch(const std::string& folder, const std::vector<std::string>& arguments,

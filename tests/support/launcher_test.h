@@ -72,6 +72,10 @@ protected:
     static XSession* s_x;
     static int s_scale;
     static std::map<std::string, std::unique_ptr<XSession>> s_sessions;
+    // Why each desktop that did not start failed: the tests after the first
+    // that wanted it fail with the same error at once, rather than each
+    // waiting for it to start again.
+    static std::map<std::string, std::string> s_failedStarts;
     // The launcher program under test, unless a test says otherwise.
     std::string m_program = LauncherUnderTest();
     ScratchInstallation m_install;

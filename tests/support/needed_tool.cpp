@@ -1,12 +1,13 @@
 #include "needed_tool.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <sstream>
 #include <stdexcept>
 
 #include <unistd.h>
+
+#include "run_command.h"
 
 namespace
 {
@@ -19,8 +20,7 @@ const std::map<std::string, std::string>& Packages()
         {"Xvfb", "xvfb"},
         {"Xorg", "xserver-xorg-core"},
         {"/usr/lib/xorg/modules/drivers/dummy_drv.so", "xserver-xorg-video-dummy"},
-        {"dbus-run-session", "dbus-daemon"},
-        {"dbus-launch", "dbus-x11"},
+        {"dbus-daemon", "dbus-daemon"},
         {"/usr/libexec/at-spi-bus-launcher", "at-spi2-core"},
         {"/usr/lib/python3/dist-packages/pyatspi", "python3-pyatspi"},
         {"strace", "strace"},
@@ -80,14 +80,7 @@ void RequireTool(const std::string& program)
 
 std::string RequirePackagedFile(const std::string& package, const std::regex& path, const std::string& what)
 {
-    std::string files;
-    if (FILE* list = popen(("dpkg -L " + package + " 2>/dev/null").c_str(), "r"))
-    {
-        char buffer[4096];
-        for (size_t n; (n = fread(buffer, 1, sizeof buffer, list)) > 0;)
-            files.append(buffer, n);
-        pclose(list);
-    }
+    const std::string files = RunCommand("dpkg -L " + Quoted(package) + " 2>/dev/null", Captured::Output).output;
     std::istringstream lines(files);
     for (std::string line; std::getline(lines, line);)
         if (std::regex_search(line, path) && access(line.c_str(), F_OK) == 0)

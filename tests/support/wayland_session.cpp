@@ -6,7 +6,6 @@
 #include "wayland_session.h"
 
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -23,6 +22,7 @@
 #include <unistd.h>
 
 #include "needed_tool.h"
+#include "run_command.h"
 
 namespace fs = std::filesystem;
 
@@ -53,16 +53,10 @@ uid_t UserFor(Compositor compositor, gid_t& gid)
     return nobody != nullptr ? nobody->pw_uid : 65534;
 }
 
+// What a command prints, without the line end.
 std::string Output(const std::string& command)
 {
-    std::string text;
-    if (FILE* pipe = popen(command.c_str(), "r"))
-    {
-        char buffer[4096];
-        for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-            text.append(buffer, n);
-        pclose(pipe);
-    }
+    std::string text = RunCommand(command, Captured::Output).output;
     while (!text.empty() && text.back() == '\n')
         text.pop_back();
     return text;
@@ -73,14 +67,6 @@ std::string ReadIfThere(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-std::string Quoted(const std::string& word)
-{
-    std::string quoted = "'";
-    for (char c : word)
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
 }
 
 // What docks and task switchers read: _NET_WM_NAME, else WM_NAME.
@@ -183,18 +169,6 @@ bool WaylandSession::ShowsDesktop()
     return false;
 }
 
-WaylandSession::~WaylandSession()
-{
-    if (m_process <= 0)
-        return;
-    kill(-m_process, SIGTERM);
-    if (!WaitUntil([&] { return waitpid(m_process, nullptr, WNOHANG) != 0; }, 10.0))
-    {
-        kill(-m_process, SIGKILL);
-        waitpid(m_process, nullptr, 0);
-    }
-}
-
 Rect WaylandSession::Output() const
 {
     if (m_compositor == Compositor::weston)
@@ -246,14 +220,11 @@ std::string WaylandSession::XwaylandDisplayFromLog(const std::regex& line) const
     return match[1].str();
 }
 
-// In a process group of its own, so that it goes with all it started.
+// With its output in the log.
 void WaylandSession::Spawn(const std::vector<std::string>& command,
                            const std::map<std::string, std::string>& environment)
 {
-    m_process = fork();
-    if (m_process == 0)
-    {
-        setpgid(0, 0);
+    m_process = ChildProcess(command, [&] {
         const int log = open(Log().c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
         dup2(log, 1);
         dup2(log, 2);
@@ -271,26 +242,21 @@ void WaylandSession::Spawn(const std::vector<std::string>& command,
             if (setgroups(0, nullptr) != 0 || setgid(gid) != 0 || setuid(m_uid) != 0)
                 _exit(126);
         }
-        std::vector<char*> argv;
-        for (const std::string& word : command)
-            argv.push_back(const_cast<char*>(word.c_str()));
-        argv.push_back(nullptr);
-        execvp(argv[0], argv.data());
-        _exit(127);
-    }
-    setpgid(m_process, m_process);
+    });
 }
 
 // mutter starts Xwayland itself and says where; MUTTER_DEBUG=stack has it
 // log each window's title as it stacks them, the only account of them it gives.
 void WaylandSession::StartMutter(int monitors)
 {
-    for (const char* tool : {"dbus-run-session", "mutter", "Xwayland"})
+    for (const char* tool : {"mutter", "Xwayland"})
         RequireTool(tool);
     const std::string modes = std::to_string(k_width) + "x" + std::to_string(k_height);
     m_socket = k_socket;
-    Spawn({"dbus-run-session", "--", "mutter", "--wayland", "--nested", std::string("--wayland-display=") + k_socket},
-          {{"MUTTER_DEBUG", "stack"},
+    m_bus = std::make_unique<SessionBus>();
+    Spawn({"mutter", "--wayland", "--nested", std::string("--wayland-display=") + k_socket},
+          {{"DBUS_SESSION_BUS_ADDRESS", m_bus->Address()},
+           {"MUTTER_DEBUG", "stack"},
            {"MUTTER_DEBUG_NUM_DUMMY_MONITORS", std::to_string(monitors)},
            {"MUTTER_DEBUG_DUMMY_MODE_SPECS", modes}});
     m_xwayland = XwaylandDisplayFromLog(std::regex("Using public X11 display (:[0-9]+)"));
@@ -316,21 +282,19 @@ void RequireBreeze()
 // minutes. Its session bus is the way to ask it about its windows.
 void WaylandSession::StartKwin()
 {
-    for (const char* tool : {"dbus-run-session", "/usr/bin/kwin_wayland", "Xwayland", "gdbus"})
+    for (const char* tool : {"/usr/bin/kwin_wayland", "Xwayland", "gdbus"})
         RequireTool(tool);
     RequireBreeze();
     const fs::path bin = fs::path(m_home.Path()) / "bin";
     fs::create_directories(bin);
     fs::copy_file("/usr/bin/kwin_wayland", bin / "kwin_wayland");
     m_socket = k_socket;
+    m_bus = std::make_unique<SessionBus>();
     const std::string tellDisplay = "sh -c 'echo \"$DISPLAY\" >" + RuntimeFile("xwayland-display") + "'";
-    Spawn({"dbus-run-session", "--", "sh", "-c",
-           "echo \"$DBUS_SESSION_BUS_ADDRESS\" >" + RuntimeFile("bus") + " && exec \"$@\"", "sh",
-           (bin / "kwin_wayland").string(), "--xwayland", "--no-lockscreen", "--x11-display",
-           m_x->DisplayName(), "--width", std::to_string(m_x->Width()), "--height",
-           std::to_string(m_x->Height()), "--socket", k_socket, tellDisplay},
-          {{"QT_LOGGING_RULES", "kwin_scripting.debug=true"}});
-    m_bus = ReadyFile("bus", k_startSeconds);
+    Spawn({(bin / "kwin_wayland").string(), "--xwayland", "--no-lockscreen", "--x11-display", m_x->DisplayName(),
+           "--width", std::to_string(m_x->Width()), "--height", std::to_string(m_x->Height()), "--socket",
+           k_socket, tellDisplay},
+          {{"DBUS_SESSION_BUS_ADDRESS", m_bus->Address()}, {"QT_LOGGING_RULES", "kwin_scripting.debug=true"}});
     // Started once Xwayland is up.
     m_xwayland = ReadyFile("xwayland-display", k_startSeconds);
 }
@@ -561,7 +525,7 @@ std::string WaylandSession::KwinCaption(pid_t launcher)
                              "for (let i = 0; i < windows.length; ++i)\n"
                              "    if (windows[i].pid == "
                           << launcher << ")\n        print(\"" << marker << "\" + windows[i].caption);\n";
-    const std::string call = "gdbus call --address " + Quoted(m_bus) +
+    const std::string call = "gdbus call --address " + Quoted(m_bus->Address()) +
                              " --dest org.kde.KWin --object-path /Scripting --method org.kde.kwin.Scripting.";
     ::Output(call + "loadScript " + Quoted(script) + " " + Quoted(name));
     ::Output(call + "start");

@@ -10,6 +10,7 @@
 #include <X11/Xlib.h>
 #include <sys/types.h>
 
+#include "child_process.h"
 #include "launcher_process.h"
 #include "x_session.h"
 
@@ -27,13 +28,13 @@ enum class Compositor
 };
 
 // A compositor running on an X server of its own, with Xwayland started, and
-// what it can say of the launcher's window.
+// what it can say of the launcher's window. Both go with it, also when it
+// fails to start.
 class WaylandSession
 {
 public:
     // `monitors` > 1 gives mutter that many dummy monitors side by side.
     explicit WaylandSession(Compositor compositor, int monitors = 1);
-    ~WaylandSession();
     WaylandSession(const WaylandSession&) = delete;
     WaylandSession& operator=(const WaylandSession&) = delete;
 
@@ -84,13 +85,15 @@ private:
     std::unique_ptr<XSession> m_x;
     ScratchFolder m_runtime;
     ScratchFolder m_home;
-    pid_t m_process = -1;
+    // mutter's and KWin's session bus.
+    std::unique_ptr<SessionBus> m_bus;
+    // Ends before its bus, the folders it uses and the X server it shows on.
+    ChildProcess m_process;
     // sway refuses to run as root; its clients run as its user.
     uid_t m_uid;
     std::string m_socket;
     std::string m_xwayland;
     std::string m_xauthority;
-    std::string m_bus;
     size_t m_logSeen = 0;
     int m_scripts = 0;
 };

@@ -12,12 +12,9 @@
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
-#include <filesystem>
 #include <fstream>
 
 #include <fcntl.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include "needed_tool.h"
@@ -30,42 +27,27 @@ namespace
 // The Xorg driver that gives a screen of two monitors without any hardware.
 const char* const k_dummyDriver = "/usr/lib/xorg/modules/drivers/dummy_drv.so";
 
-// Starts the server and reads the display number it picked from -displayfd.
-pid_t StartServer(const std::vector<std::string>& command, std::string& name)
+// Starts the server on the display number it picks and says (-displayfd).
+ChildProcess StartServer(const std::vector<std::string>& command, std::string& name)
 {
     RequireTool(command.front());
     if (command.front() == "Xorg")
         RequireTool(k_dummyDriver);
-    int fds[2];
-    if (pipe(fds) != 0)
-        throw std::runtime_error("pipe failed");
-    const pid_t pid = fork();
-    if (pid == 0)
-    {
-        close(fds[0]);
-        const int devnull = open("/dev/null", O_WRONLY);
-        dup2(devnull, 1);
-        dup2(devnull, 2);
-        const std::string fd = std::to_string(fds[1]);
-        std::vector<char*> argv;
-        for (const std::string& word : command)
-            argv.push_back(const_cast<char*>(word.c_str()));
-        argv.push_back(const_cast<char*>("-displayfd"));
-        argv.push_back(const_cast<char*>(fd.c_str()));
-        argv.push_back(nullptr);
-        execvp(argv[0], argv.data());
-        _exit(127);
-    }
-    close(fds[1]);
     std::string number;
-    char c;
-    while (read(fds[0], &c, 1) == 1 && c != '\n')
-        number += c;
-    close(fds[0]);
-    if (number.empty())
-        throw std::runtime_error(command.front() + " did not start");
+    ChildProcess server = StartReporting(
+        [&](int fd) {
+            std::vector<std::string> words = command;
+            words.insert(words.end(), {"-displayfd", std::to_string(fd)});
+            return words;
+        },
+        number,
+        [] {
+            const int devnull = open("/dev/null", O_WRONLY);
+            dup2(devnull, 1);
+            dup2(devnull, 2);
+        });
     name = ":" + number;
-    return pid;
+    return server;
 }
 
 std::vector<std::string> XvfbCommand(int width, int height)
@@ -135,17 +117,6 @@ int IgnoreXErrors(Display*, XErrorEvent*)
 
 // Window managers start slowly on a busy machine, mutter and kwin most of all.
 const double k_managerStartSeconds = 60.0;
-
-// Ends a process group and waits for its leader, harder if it will not go.
-void EndGroup(pid_t leader)
-{
-    kill(-leader, SIGTERM);
-    if (!WaitUntil([&] { return waitpid(leader, nullptr, WNOHANG) != 0; }, 10.0))
-    {
-        kill(-leader, SIGKILL);
-        waitpid(leader, nullptr, 0);
-    }
-}
 
 std::vector<unsigned long> ListProperty(Display* display, Window window, const char* name, Atom type)
 {
@@ -242,21 +213,18 @@ XSession::XSession(const Desktop& desktop, int width, int height, Monitors monit
     XSetErrorHandler(IgnoreXErrors);
     if (monitors == Monitors::Two)
     {
-        char scratch[] = "/tmp/quillbrae-xorg-XXXXXX";
-        if (mkdtemp(scratch) == nullptr)
-            throw std::runtime_error("mkdtemp failed");
-        m_scratch = scratch;
+        m_scratch.emplace("xorg");
         m_width = 2304;
         m_height = 800;
-        m_server = StartServer(XorgCommand(m_scratch), m_name);
+        m_server = StartServer(XorgCommand(m_scratch->Path()), m_name);
     }
     else
         m_server = StartServer(XvfbCommand(width, height), m_name);
-    m_display = XOpenDisplay(m_name.c_str());
+    m_display.reset(XOpenDisplay(m_name.c_str()));
     if (m_display == nullptr)
         throw std::runtime_error("cannot connect to " + m_name);
     int event, error, major, minor;
-    if (!XTestQueryExtension(m_display, &event, &error, &major, &minor))
+    if (!XTestQueryExtension(m_display.get(), &event, &error, &major, &minor))
         throw std::runtime_error("the X server has no XTest extension");
     if (!desktop.manager.empty())
     {
@@ -265,48 +233,25 @@ XSession::XSession(const Desktop& desktop, int width, int height, Monitors monit
     }
 }
 
-XSession::~XSession()
-{
-    if (m_display != nullptr)
-        XCloseDisplay(m_display);
-    if (m_manager > 0)
-        EndGroup(m_manager);
-    if (m_server > 0)
-    {
-        kill(m_server, SIGTERM);
-        waitpid(m_server, nullptr, 0);
-    }
-    if (!m_scratch.empty())
-        std::filesystem::remove_all(m_scratch);
-}
-
-// In a process group of its own with its session bus, so that both go together.
+// On a session bus of its own, as in a desktop session.
 void XSession::StartManager(const Desktop& desktop)
 {
-    RequireTool("dbus-run-session");
     RequireTool(desktop.manager.front());
-    m_manager = fork();
-    if (m_manager == 0)
-    {
-        setpgid(0, 0);
+    m_bus.emplace();
+    m_manager = ChildProcess(desktop.manager, [&] {
         const int devnull = open("/dev/null", O_WRONLY);
         dup2(devnull, 1);
         dup2(devnull, 2);
         setenv("DISPLAY", m_name.c_str(), 1);
+        setenv("DBUS_SESSION_BUS_ADDRESS", m_bus->Address().c_str(), 1);
         unsetenv("WAYLAND_DISPLAY");
-        std::vector<char*> argv{const_cast<char*>("dbus-run-session"), const_cast<char*>("--")};
-        for (const std::string& word : desktop.manager)
-            argv.push_back(const_cast<char*>(word.c_str()));
-        argv.push_back(nullptr);
-        execvp(argv[0], argv.data());
-        _exit(127);
-    }
-    setpgid(m_manager, m_manager);
+    });
 
     // Ready once it manages a new window: it sets WM_STATE on it.
     const Window probe = OpenWindow({0, 0, 10, 10});
     const bool managing = WaitUntil(
-        [&] { return !ListProperty(m_display, probe, "WM_STATE", AnyPropertyType).empty(); }, k_managerStartSeconds);
+        [&] { return !ListProperty(m_display.get(), probe, "WM_STATE", AnyPropertyType).empty(); },
+        k_managerStartSeconds);
     CloseWindow(probe);
     if (!managing)
         throw std::runtime_error(desktop.name + " did not start managing windows (is it installed?)");
@@ -315,15 +260,15 @@ void XSession::StartManager(const Desktop& desktop)
 // A dock along the top that reserves its height, as desktops' panels do.
 void XSession::OpenPanel()
 {
-    const Window panel = XCreateSimpleWindow(m_display, DefaultRootWindow(m_display), 0, 0, m_width,
+    const Window panel = XCreateSimpleWindow(m_display.get(), DefaultRootWindow(m_display.get()), 0, 0, m_width,
                                              k_panelHeight, 0, 0, 0x303030);
-    SetPlace(m_display, panel, {0, 0, m_width, k_panelHeight});
-    const long dock = static_cast<long>(XInternAtom(m_display, "_NET_WM_WINDOW_TYPE_DOCK", False));
-    SetProperty(m_display, panel, "_NET_WM_WINDOW_TYPE", XA_ATOM, {dock});
-    SetProperty(m_display, panel, "_NET_WM_STRUT", XA_CARDINAL, {0, 0, k_panelHeight, 0});
-    SetProperty(m_display, panel, "_NET_WM_STRUT_PARTIAL", XA_CARDINAL,
+    SetPlace(m_display.get(), panel, {0, 0, m_width, k_panelHeight});
+    const long dock = static_cast<long>(XInternAtom(m_display.get(), "_NET_WM_WINDOW_TYPE_DOCK", False));
+    SetProperty(m_display.get(), panel, "_NET_WM_WINDOW_TYPE", XA_ATOM, {dock});
+    SetProperty(m_display.get(), panel, "_NET_WM_STRUT", XA_CARDINAL, {0, 0, k_panelHeight, 0});
+    SetProperty(m_display.get(), panel, "_NET_WM_STRUT_PARTIAL", XA_CARDINAL,
                 {0, 0, k_panelHeight, 0, 0, 0, 0, 0, 0, m_width - 1, 0, 0});
-    XMapWindow(m_display, panel);
+    XMapWindow(m_display.get(), panel);
     Flush();
     if (!WaitUntil([&] { return WorkArea().y == k_panelHeight; }, k_managerStartSeconds))
         throw std::runtime_error("the window manager leaves the panel in the work area");
@@ -332,7 +277,7 @@ void XSession::OpenPanel()
 Rect XSession::WorkArea()
 {
     const std::vector<unsigned long> area =
-        ListProperty(m_display, DefaultRootWindow(m_display), "_NET_WORKAREA", XA_CARDINAL);
+        ListProperty(m_display.get(), DefaultRootWindow(m_display.get()), "_NET_WORKAREA", XA_CARDINAL);
     if (area.size() < 4)
         return {0, 0, m_width, m_height};
     return {static_cast<int>(area[0]), static_cast<int>(area[1]), static_cast<int>(area[2]),
@@ -342,7 +287,7 @@ Rect XSession::WorkArea()
 std::vector<Rect> XSession::MonitorRects()
 {
     std::vector<Rect> rects;
-    for (const std::array<int, 4>& m : RandRMonitors(m_display))
+    for (const std::array<int, 4>& m : RandRMonitors(m_display.get()))
         rects.push_back({m[0], m[1], m[2], m[3]});
     return rects;
 }
@@ -376,14 +321,14 @@ std::vector<Window> ViewableWindowsOf(Display* display, pid_t pid)
 
 std::vector<Window> XSession::ViewableWindowsOf(pid_t pid)
 {
-    return ::ViewableWindowsOf(m_display, pid);
+    return ::ViewableWindowsOf(m_display.get(), pid);
 }
 
 std::vector<std::string> XSession::Class(Window window)
 {
     std::vector<std::string> names;
     XClassHint hint{};
-    if (XGetClassHint(m_display, window, &hint))
+    if (XGetClassHint(m_display.get(), window, &hint))
     {
         names = {hint.res_name ? hint.res_name : "", hint.res_class ? hint.res_class : ""};
         XFree(hint.res_name);
@@ -395,9 +340,9 @@ std::vector<std::string> XSession::Class(Window window)
 std::vector<std::string> XSession::AtomNames(Window window, const char* property)
 {
     std::vector<std::string> names;
-    for (unsigned long atom : ListProperty(m_display, window, property, XA_ATOM))
+    for (unsigned long atom : ListProperty(m_display.get(), window, property, XA_ATOM))
     {
-        char* name = XGetAtomName(m_display, atom);
+        char* name = XGetAtomName(m_display.get(), atom);
         if (name != nullptr)
         {
             names.push_back(name);
@@ -409,54 +354,54 @@ std::vector<std::string> XSession::AtomNames(Window window, const char* property
 
 std::vector<long> XSession::Cardinals(Window window, const char* property)
 {
-    const std::vector<unsigned long> list = ListProperty(m_display, window, property, XA_CARDINAL);
+    const std::vector<unsigned long> list = ListProperty(m_display.get(), window, property, XA_CARDINAL);
     return std::vector<long>(list.begin(), list.end());
 }
 
 Window XSession::ActiveWindow()
 {
     const std::vector<unsigned long> active =
-        ListProperty(m_display, DefaultRootWindow(m_display), "_NET_ACTIVE_WINDOW", XA_WINDOW);
+        ListProperty(m_display.get(), DefaultRootWindow(m_display.get()), "_NET_ACTIVE_WINDOW", XA_WINDOW);
     return active.empty() ? 0 : active.front();
 }
 
 std::vector<Window> XSession::Stacking()
 {
     const std::vector<unsigned long> list =
-        ListProperty(m_display, DefaultRootWindow(m_display), "_NET_CLIENT_LIST_STACKING", XA_WINDOW);
+        ListProperty(m_display.get(), DefaultRootWindow(m_display.get()), "_NET_CLIENT_LIST_STACKING", XA_WINDOW);
     return std::vector<Window>(list.begin(), list.end());
 }
 
 Window XSession::OpenWindow(const Rect& where)
 {
-    const Window window = XCreateSimpleWindow(m_display, DefaultRootWindow(m_display), where.x, where.y,
+    const Window window = XCreateSimpleWindow(m_display.get(), DefaultRootWindow(m_display.get()), where.x, where.y,
                                               static_cast<unsigned>(where.width),
                                               static_cast<unsigned>(where.height), 0, 0, 0x808080);
-    SetPlace(m_display, window, where);
+    SetPlace(m_display.get(), window, where);
     // It takes the focus when clicked, as an ordinary application window does.
     XWMHints hints{};
     hints.flags = InputHint;
     hints.input = True;
-    XSetWMHints(m_display, window, &hints);
-    XStoreName(m_display, window, "another application");
-    XMapWindow(m_display, window);
+    XSetWMHints(m_display.get(), window, &hints);
+    XStoreName(m_display.get(), window, "another application");
+    XMapWindow(m_display.get(), window);
     Flush();
     return window;
 }
 
 void XSession::CloseWindow(Window window)
 {
-    XDestroyWindow(m_display, window);
+    XDestroyWindow(m_display.get(), window);
     Flush();
 }
 
 Rect XSession::Geometry(Window window)
 {
     XWindowAttributes a{};
-    XGetWindowAttributes(m_display, window, &a);
+    XGetWindowAttributes(m_display.get(), window, &a);
     Rect r;
     Window child;
-    XTranslateCoordinates(m_display, window, DefaultRootWindow(m_display), 0, 0, &r.x, &r.y, &child);
+    XTranslateCoordinates(m_display.get(), window, DefaultRootWindow(m_display.get()), 0, 0, &r.x, &r.y, &child);
     r.width = a.width;
     r.height = a.height;
     return r;
@@ -480,7 +425,7 @@ std::string XSession::Title(Window window)
 {
     char* name = nullptr;
     std::string title;
-    if (XFetchName(m_display, window, &name) && name != nullptr)
+    if (XFetchName(m_display.get(), window, &name) && name != nullptr)
     {
         title = name;
         XFree(name);
@@ -490,8 +435,8 @@ std::string XSession::Title(Window window)
 
 Picture XSession::Grab(const Rect& area)
 {
-    XSync(m_display, False);
-    XImage* image = XGetImage(m_display, DefaultRootWindow(m_display), area.x, area.y,
+    XSync(m_display.get(), False);
+    XImage* image = XGetImage(m_display.get(), DefaultRootWindow(m_display.get()), area.x, area.y,
                               static_cast<unsigned>(area.width), static_cast<unsigned>(area.height),
                               AllPlanes, ZPixmap);
     if (image == nullptr)
@@ -512,19 +457,19 @@ Picture XSession::Grab(const Rect& area)
 
 void XSession::Flush()
 {
-    XSync(m_display, False);
+    XSync(m_display.get(), False);
 }
 
 bool XSession::MovePointer(int x, int y)
 {
-    XTestFakeMotionEvent(m_display, DefaultScreen(m_display), x, y, CurrentTime);
+    XTestFakeMotionEvent(m_display.get(), DefaultScreen(m_display.get()), x, y, CurrentTime);
     Flush();
     return WaitUntil(
         [&] {
             Window root, child;
             int rootX = -1, rootY = -1, windowX, windowY;
             unsigned int mask;
-            XQueryPointer(m_display, DefaultRootWindow(m_display), &root, &child, &rootX, &rootY, &windowX,
+            XQueryPointer(m_display.get(), DefaultRootWindow(m_display.get()), &root, &child, &rootX, &rootY, &windowX,
                           &windowY, &mask);
             return rootX == x && rootY == y;
         },
@@ -533,31 +478,31 @@ bool XSession::MovePointer(int x, int y)
 
 void XSession::PressButton()
 {
-    XTestFakeButtonEvent(m_display, 1, True, CurrentTime);
+    XTestFakeButtonEvent(m_display.get(), 1, True, CurrentTime);
     Flush();
 }
 
 void XSession::ReleaseButton()
 {
-    XTestFakeButtonEvent(m_display, 1, False, CurrentTime);
+    XTestFakeButtonEvent(m_display.get(), 1, False, CurrentTime);
     Flush();
 }
 
 void XSession::KeyDown(KeySym key)
 {
-    XTestFakeKeyEvent(m_display, XKeysymToKeycode(m_display, key), True, CurrentTime);
+    XTestFakeKeyEvent(m_display.get(), XKeysymToKeycode(m_display.get(), key), True, CurrentTime);
     Flush();
 }
 
 void XSession::KeyUp(KeySym key)
 {
-    XTestFakeKeyEvent(m_display, XKeysymToKeycode(m_display, key), False, CurrentTime);
+    XTestFakeKeyEvent(m_display.get(), XKeysymToKeycode(m_display.get(), key), False, CurrentTime);
     Flush();
 }
 
 void XSession::Focus(Window window)
 {
-    XSetInputFocus(m_display, window, RevertToPointerRoot, CurrentTime);
+    XSetInputFocus(m_display.get(), window, RevertToPointerRoot, CurrentTime);
     Flush();
 }
 
@@ -567,11 +512,11 @@ void XSession::RequestClose(Window window)
     std::memset(&event, 0, sizeof event);
     event.xclient.type = ClientMessage;
     event.xclient.window = window;
-    event.xclient.message_type = XInternAtom(m_display, "WM_PROTOCOLS", False);
+    event.xclient.message_type = XInternAtom(m_display.get(), "WM_PROTOCOLS", False);
     event.xclient.format = 32;
-    event.xclient.data.l[0] = static_cast<long>(XInternAtom(m_display, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(m_display.get(), "WM_DELETE_WINDOW", False));
     event.xclient.data.l[1] = CurrentTime;
-    XSendEvent(m_display, window, False, NoEventMask, &event);
+    XSendEvent(m_display.get(), window, False, NoEventMask, &event);
     Flush();
 }
 

@@ -2,6 +2,8 @@
 #define TESTS_SUPPORT_X_SESSION_H
 
 #include <functional>
+#include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -9,6 +11,8 @@
 #include <X11/Xlib.h>
 #include <sys/types.h>
 
+#include "child_process.h"
+#include "launcher_process.h"
 #include "picture.h"
 
 struct Rect
@@ -54,6 +58,7 @@ enum class Monitors
 // size. Two: Xorg with its dummy driver, whose outputs GDK sees as monitors
 // through RandR as it sees a real desktop's (Xvfb has one output whatever its
 // RandR monitors say, and GDK reads no Xinerama). Each on a free display number.
+// What it has started goes with it, also when it fails to start the rest.
 class XSession
 {
 public:
@@ -63,14 +68,13 @@ public:
 
     explicit XSession(const Desktop& desktop = BareServer(), int width = k_screenWidth,
                       int height = k_screenHeight, Monitors monitors = Monitors::One);
-    ~XSession();
     XSession(const XSession&) = delete;
     XSession& operator=(const XSession&) = delete;
 
     const std::string& DisplayName() const { return m_name; }
     int Width() const { return m_width; }
     int Height() const { return m_height; }
-    bool HasWindowManager() const { return m_manager > 0; }
+    bool HasWindowManager() const { return m_manager.Started(); }
 
     // The screen less the panel, as the window manager says (_NET_WORKAREA);
     // the whole screen on a bare server.
@@ -120,12 +124,22 @@ private:
     void StartManager(const Desktop& desktop);
     void OpenPanel();
 
+    struct CloseDisplay
+    {
+        void operator()(Display* display) const { XCloseDisplay(display); }
+    };
+
+    // Declared so that they go in the reverse order: the connection, the
+    // manager, its bus, the server, its folder. The connection before the
+    // server, whose end Xlib would take for a lost connection and end the
+    // test program for.
     int m_width, m_height;
-    std::string m_scratch; // the Xorg server's configuration and log
-    pid_t m_server = -1;
-    pid_t m_manager = -1;
+    std::optional<ScratchFolder> m_scratch; // the Xorg server's configuration and log
+    ChildProcess m_server;
     std::string m_name;
-    Display* m_display = nullptr;
+    std::optional<SessionBus> m_bus;
+    ChildProcess m_manager;
+    std::unique_ptr<Display, CloseDisplay> m_display;
 };
 
 // Mapped top-level windows of that process on any X display, by their
