@@ -3,7 +3,7 @@
 # hardened as far as mingw-w64 goes, with no link time in it, and with the
 # licences of what is linked into it beside it.
 # cmake -DPROGRAM=<exe> -P program_file_test.cmake
-cmake_minimum_required(VERSION 3.16)
+cmake_minimum_required(VERSION 3.22)
 if(NOT EXISTS "${PROGRAM}")
     message(FATAL_ERROR "${PROGRAM} is missing: build it with scripts/windows")
 endif()
