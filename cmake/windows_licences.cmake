@@ -8,7 +8,7 @@
 #
 # cmake -DMAP=<linker map> -DOUTPUT=<text> -DWXMSW_PREFIX=<prefix>
 #       -DLAUNCHER_COPYRIGHT=<packaging/copyright> -DBUILD_DIR=<build> -P windows_licences.cmake
-cmake_minimum_required(VERSION 3.16)
+cmake_minimum_required(VERSION 3.22)
 
 file(STRINGS "${MAP}" lines)
 set(inputs)

@@ -1,8 +1,11 @@
 # Shared by scripts/run and scripts/test: Debian packages and the build.
 
+# The toolkit's series, and the version the Windows program is built from.
+. "$(dirname "${BASH_SOURCE[0]}")/../wxwidgets.pin"
+
 # The packages every build needs: compiler, CMake, the toolkit, and
 # dpkg-buildflags (dpkg-dev) for the hardening flags of the release.
-BUILD_PACKAGES="cmake g++ make pkg-config libwxgtk3.2-dev libgtk-3-dev libx11-dev dpkg-dev"
+BUILD_PACKAGES="cmake g++ make pkg-config libwxgtk$WX_SERIES-dev libgtk-3-dev libx11-dev dpkg-dev"
 
 # What the tests and the benchmark need besides: GoogleTest, a virtual X server
 # and XTest, windres for the Windows resource script, libfaketime for the

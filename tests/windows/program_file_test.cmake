@@ -4,7 +4,7 @@
 # licences of what is linked into it beside it; and the toolkit still says what
 # the Linux loader repeats.
 # cmake -DPROGRAM=<exe> -P program_file_test.cmake
-cmake_minimum_required(VERSION 3.16)
+cmake_minimum_required(VERSION 3.22)
 if(NOT EXISTS "${PROGRAM}")
     message(FATAL_ERROR "${PROGRAM} is missing: build it with scripts/windows")
 endif()
