@@ -20,8 +20,7 @@
 #include <utility>
 #include <vector>
 
-#include <sys/wait.h>
-#include <unistd.h>
+#include "run_command.h"
 
 namespace
 {
@@ -64,36 +63,15 @@ std::string Joined(const std::set<std::string>& words)
     return text;
 }
 
-// Runs a program with its arguments, no shell between: what it printed on
-// its standard output and error, and its exit code.
+// Runs a program with its arguments, each word quoted for the shell: what it
+// printed on its standard output and error, and its exit code.
 std::pair<std::string, int> Run(const std::vector<std::string>& command)
 {
-    int fds[2];
-    if (pipe(fds) != 0)
-        return {"pipe failed", -1};
-    const pid_t pid = fork();
-    if (pid == 0)
-    {
-        dup2(fds[1], 1);
-        dup2(fds[1], 2);
-        close(fds[0]);
-        close(fds[1]);
-        std::vector<char*> argv;
-        for (const std::string& word : command)
-            argv.push_back(const_cast<char*>(word.c_str()));
-        argv.push_back(nullptr);
-        execvp(argv[0], argv.data());
-        _exit(127);
-    }
-    close(fds[1]);
-    std::string output;
-    char buffer[4096];
-    for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;)
-        output.append(buffer, static_cast<size_t>(n));
-    close(fds[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return {output, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
+    std::string line;
+    for (const std::string& word : command)
+        line += (line.empty() ? "" : " ") + Quoted(word);
+    const CommandResult result = RunCommand(line);
+    return {result.output, result.code};
 }
 
 // A line of README.md or of a document in docs/, and where it stands.
@@ -151,14 +129,17 @@ std::vector<std::string> Backticked(const std::string& text)
     return found;
 }
 
-// The words of a shell variable set in a script as VAR="word word ...".
-std::set<std::string> ShellList(const std::string& script, const std::string& variable)
+// The words of a variable that scripts/common.sh sets, as the scripts see it
+// once the shell has expanded it (the toolkit's series comes from the pin).
+std::set<std::string> CommonShellList(const std::string& variable)
 {
-    const std::regex assignment("(^|\n)" + variable + "=\"([^\"]*)\"");
-    std::smatch m;
-    if (!std::regex_search(script, m, assignment))
+    const CommandResult result = RunCommand("bash -c " + Quoted(". " + Quoted(std::string(QUILLBRAE_SOURCE_DIR) +
+                                                                          "/scripts/common.sh") +
+                                                                 " && printf '%s\\n' \"$" + variable + "\""),
+                                            Captured::Output);
+    if (result.code != 0)
         return {};
-    const std::vector<std::string> words = Words(m[2]);
+    const std::vector<std::string> words = Words(result.output);
     return {words.begin(), words.end()};
 }
 
@@ -194,7 +175,7 @@ std::vector<std::pair<std::string, std::string>> LayoutRows()
 Problems InstallLineNamesTheBuildPackages()
 {
     Problems problems;
-    const std::set<std::string> build = ShellList(ReadSource("scripts/common.sh"), "BUILD_PACKAGES");
+    const std::set<std::string> build = CommonShellList("BUILD_PACKAGES");
     if (build.empty())
         return {"scripts/common.sh sets no BUILD_PACKAGES=\"...\" to compare README.md's install line with"};
 
