@@ -20,7 +20,7 @@ namespace
 // top-level one, and has no name otherwise: the toolkit gives a child window
 // without a title its internal name ("panel") as its text, which a screen
 // reader would read out.
-struct Answers
+struct AccessibleProperties
 {
     bool button;
     std::wstring name;
@@ -32,19 +32,19 @@ const wchar_t* const k_pressAction = L"Press";
 
 // Shared by every window that holds controls, and never freed: installing it
 // again on a window that has it changes nothing.
-const Answers k_holder = {false, std::wstring(), std::wstring()};
+const AccessibleProperties k_containerProperties = {false, std::wstring(), std::wstring()};
 
-const UINT_PTR k_answersId = 1;
+const UINT_PTR k_subclassId = 1;
 
-HRESULT TextAnswer(const std::wstring& text, BSTR* answer)
+HRESULT TextProperty(const std::wstring& text, BSTR* property)
 {
     if (text.empty())
     {
-        *answer = NULL;
+        *property = NULL;
         return S_FALSE;
     }
-    *answer = ::SysAllocString(text.c_str());
-    return *answer != NULL ? S_OK : E_OUTOFMEMORY;
+    *property = ::SysAllocString(text.c_str());
+    return *property != NULL ? S_OK : E_OUTOFMEMORY;
 }
 
 // The visible child windows in the order Tab visits them.
@@ -58,17 +58,17 @@ std::vector<HWND> VisibleChildren(HWND parent)
 }
 
 // The accessible object that screen readers get through MSAA for a window's
-// client area. It answers for the window itself from its Answers, and passes
+// client area. It answers for the window itself from its properties, and passes
 // every other question (place, state, focus, navigation) on to Windows' own
-// object for the window. Windows' own object alone names a button by its
-// window text but under Wine calls it a client area, has no description or
-// action to give, and under Wine lists no children of a window; the
-// toolkit's wxAccessible needs a toolkit built with accessibility.
+// object for the window. Windows' own object alone names a button by its window
+// text but under Wine calls it a client area, has no description or action to
+// give, and under Wine lists no children of a window; the toolkit's
+// wxAccessible needs a toolkit built with accessibility.
 class WindowAccessible final : public IAccessible
 {
 public:
-    WindowAccessible(IAccessible* standard, HWND window, const Answers& answers)
-        : m_standard(standard), m_window(window), m_answers(answers)
+    WindowAccessible(IAccessible* standard, HWND window, const AccessibleProperties& properties)
+        : m_standard(standard), m_window(window), m_properties(properties)
     {
     }
 
@@ -117,11 +117,11 @@ public:
     {
         if (!IsSelf(child))
             return m_standard->get_accName(child, name);
-        return TextAnswer(m_answers.button ? m_answers.name : Title(), name);
+        return TextProperty(m_properties.button ? m_properties.name : Title(), name);
     }
     STDMETHODIMP get_accRole(VARIANT child, VARIANT* role) override
     {
-        if (!IsSelf(child) || !m_answers.button)
+        if (!IsSelf(child) || !m_properties.button)
             return m_standard->get_accRole(child, role);
         ::VariantInit(role);
         role->vt = VT_I4;
@@ -132,20 +132,20 @@ public:
     {
         if (!IsSelf(child))
             return m_standard->get_accDescription(child, text);
-        return TextAnswer(m_answers.description, text);
+        return TextProperty(m_properties.description, text);
     }
     STDMETHODIMP get_accDefaultAction(VARIANT child, BSTR* action) override
     {
-        if (!IsSelf(child) || !m_answers.button)
+        if (!IsSelf(child) || !m_properties.button)
             return m_standard->get_accDefaultAction(child, action);
-        return TextAnswer(k_pressAction, action);
+        return TextProperty(k_pressAction, action);
     }
     // Pressed as a click presses it: the button tells its parent, which the
     // toolkit turns into the button's event. Posted, so that the press is
     // handled after this call has returned to the screen reader.
     STDMETHODIMP accDoDefaultAction(VARIANT child) override
     {
-        if (!IsSelf(child) || !m_answers.button)
+        if (!IsSelf(child) || !m_properties.button)
             return m_standard->accDoDefaultAction(child);
         if (!::IsWindow(m_window) || !::IsWindowEnabled(m_window))
             return E_FAIL;
@@ -156,7 +156,7 @@ public:
     }
     STDMETHODIMP get_accChildCount(long* count) override
     {
-        if (m_answers.button)
+        if (m_properties.button)
             return m_standard->get_accChildCount(count);
         *count = static_cast<long>(VisibleChildren(m_window).size());
         return S_OK;
@@ -164,7 +164,7 @@ public:
     STDMETHODIMP get_accChild(VARIANT child, IDispatch** object) override
     {
         *object = NULL;
-        if (m_answers.button || child.vt != VT_I4)
+        if (m_properties.button || child.vt != VT_I4)
             return m_standard->get_accChild(child, object);
         const std::vector<HWND> children = VisibleChildren(m_window);
         if (child.lVal < 1 || static_cast<size_t>(child.lVal) > children.size())
@@ -218,22 +218,22 @@ private:
     ULONG m_references = 1;
     IAccessible* m_standard;
     HWND m_window;
-    const Answers m_answers;
+    const AccessibleProperties m_properties;
 };
 
 // Hands screen readers the object above for the window's client area. The
-// answers live as long as the window: freed when it goes.
-LRESULT CALLBACK AnswerScreenReaders(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
-                                     DWORD_PTR data)
+// properties live as long as the window: freed when it goes.
+LRESULT CALLBACK ServeAccessibleObject(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
+                                       DWORD_PTR data)
 {
-    const Answers* answers = reinterpret_cast<const Answers*>(data);
+    const AccessibleProperties* properties = reinterpret_cast<const AccessibleProperties*>(data);
     if (message == WM_GETOBJECT && static_cast<LONG>(lParam) == OBJID_CLIENT)
     {
         IAccessible* standard = NULL;
         if (SUCCEEDED(::CreateStdAccessibleObject(window, OBJID_CLIENT, IID_IAccessible,
                                                   reinterpret_cast<void**>(&standard))))
         {
-            WindowAccessible* accessible = new WindowAccessible(standard, window, *answers);
+            WindowAccessible* accessible = new WindowAccessible(standard, window, *properties);
             const LRESULT result = ::LresultFromObject(IID_IAccessible, wParam, accessible);
             accessible->Release();
             return result;
@@ -241,16 +241,16 @@ LRESULT CALLBACK AnswerScreenReaders(HWND window, UINT message, WPARAM wParam, L
     }
     if (message == WM_NCDESTROY)
     {
-        ::RemoveWindowSubclass(window, AnswerScreenReaders, id);
-        if (answers != &k_holder)
-            delete answers;
+        ::RemoveWindowSubclass(window, ServeAccessibleObject, id);
+        if (properties != &k_containerProperties)
+            delete properties;
     }
     return ::DefSubclassProc(window, message, wParam, lParam);
 }
 
-void Answer(HWND window, const Answers* answers)
+void InstallAccessibleProperties(HWND window, const AccessibleProperties* properties)
 {
-    ::SetWindowSubclass(window, AnswerScreenReaders, k_answersId, reinterpret_cast<DWORD_PTR>(answers));
+    ::SetWindowSubclass(window, ServeAccessibleObject, k_subclassId, reinterpret_cast<DWORD_PTR>(properties));
 }
 
 } // namespace
@@ -260,11 +260,12 @@ void Answer(HWND window, const Answers* answers)
 void NameForAssistiveTechnology(wxWindow* window, const wxString& name, const wxString& description)
 {
     HWND control = static_cast<HWND>(window->GetHandle());
-    Answer(control, new Answers{true, name.ToStdWstring(), description.ToStdWstring()});
+    InstallAccessibleProperties(control,
+                                new AccessibleProperties{true, name.ToStdWstring(), description.ToStdWstring()});
     for (HWND child = control; ::GetWindowLong(child, GWL_STYLE) & WS_CHILD;)
     {
         child = ::GetParent(child);
         if (child != NULL)
-            Answer(child, &k_holder);
+            InstallAccessibleProperties(child, &k_containerProperties);
     }
 }

@@ -7,11 +7,11 @@
 #include <functional>
 
 #include "accessible_name.h"
+#include "frame_setup.h"
 #include "modal_boxes.h"
 #include "program_start.h"
 #include "resource_bitmap.h"
 #include "website.h"
-#include "windows_popup.h"
 
 // ----------------------------------------------------------------------------
 // What the buttons start and open
@@ -135,7 +135,7 @@ Launch::Launch(const wxString& title)
     });
     Centre(wxBOTH);
 
-    ActLikeWindowsPopup(this);
+    SetUpFrameForPlatform(this);
 }
 
 Launch::~Launch()

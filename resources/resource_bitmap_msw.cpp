@@ -118,9 +118,9 @@ HBITMAP ReadPlainBitmap(const wxString& name)
 // grey mask made only where the grey is: a mask that hides nothing changes no
 // pixel, yet costs its making at start-up and makes every drawing of the
 // button a masked blit instead of a plain copy. A bitmap kept in another form
-// is left to the system's loader. An empty bitmap if there is no such
-// resource.
-wxBitmap LoadBitmapResource(const wxString& name)
+// is left to the system's loader. An empty bitmap, and no report, if there
+// is no such resource.
+wxBitmap LoadBitmapIfPresent(const wxString& name)
 {
     HBITMAP handle = ReadPlainBitmap(name);
     if (handle == NULL)
@@ -161,7 +161,7 @@ wxSize BitmapResourceSize(const wxString& name)
     if (FindBitmapResource(name, found) && ReadPlainBitmapHeader(found, header))
         return wxSize(header.biWidth, std::abs(header.biHeight));
     // Kept in another form: the system's loader decides.
-    const wxBitmap bitmap = LoadBitmapResource(name);
+    const wxBitmap bitmap = LoadBitmapIfPresent(name);
     return bitmap.IsOk() ? bitmap.GetSize() : wxSize();
 }
 
@@ -213,7 +213,7 @@ private:
                 break;
             }
         }
-        wxBitmap drawn = LoadBitmapResource(wxString::Format("%s_%d", m_name, percent));
+        wxBitmap drawn = LoadBitmapIfPresent(wxString::Format("%s_%d", m_name, percent));
         // Should it be missing, the picture at 100 % rather than none.
         if (!drawn.IsOk())
             drawn = Normal();
@@ -232,7 +232,7 @@ private:
 
 wxBitmap LoadResourceBitmap(const wxString& name)
 {
-    const wxBitmap bitmap = LoadBitmapResource(name);
+    const wxBitmap bitmap = LoadBitmapIfPresent(name);
     // The toolkit's own loader, which reports a name that is not there.
     return bitmap.IsOk() ? bitmap : wxBitmap(name, wxBITMAP_TYPE_BMP_RESOURCE);
 }
