@@ -245,7 +245,7 @@ TEST_P(LauncherWindow, TabMovesFocusInCreationOrderWithoutChangingAPixel)
 {
     ASSERT_NO_FATAL_FAILURE(Start());
     s_x->Focus(m_window);
-    for (int i = 0; i < 5; ++i)
+    for (size_t i = 0; i < ButtonsInOrder().size(); ++i)
     {
         Tab();
         ExpectUnchanged("moving the focus");
