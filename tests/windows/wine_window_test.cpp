@@ -40,8 +40,8 @@ TEST_F(WineWindow, ShowsEveryPicturePixelExactInACentredFramedWindow)
     const Rect r = s_x->Geometry(m_window);
     EXPECT_EQ(r.x, LauncherRect().x);
     EXPECT_EQ(r.y, LauncherRect().y);
-    EXPECT_EQ(r.width, 540);
-    EXPECT_EQ(r.height, 250);
+    EXPECT_EQ(r.width, k_launcherWidth);
+    EXPECT_EQ(r.height, k_launcherHeight);
     EXPECT_EQ(s_x->Title(m_window), "Quillbrae");
 
     const Picture screen = Screen();
