@@ -10,7 +10,9 @@ enlarged copy. For the Windows program each is drawn again at 125, 150 and
 175 %, as <name>_<per cent>.bmp, every length rounded half up as Windows lays
 out the window (230 at 125 % is 288); at 200 % it carries the _2x pictures. They follow the art brief closely
 enough that the screen looks right and the brightness of every face matches the
-brief's figures; tests/artwork_test.cpp holds them to it.
+brief's figures; tests/artwork_test.cpp holds them to it. It writes the
+pictures that pictures.txt lists, the list the build takes them from, and
+stops if that names one it cannot draw.
 
 Needs Debian's python3-pil and fonts-comic-neue. The output is committed, so the
 build never runs this; run it again only to change the artwork:
@@ -328,6 +330,19 @@ def write_ico(path, img):
         f.write(header + entry + image)
 
 
+def listed_pictures():
+    """The stems in pictures.txt, in its order, and stops unless each is one
+    of the faces or the title picture drawn here."""
+    with open(os.path.join(HERE, "pictures.txt"), encoding="ascii") as f:
+        listed = [line.strip() for line in f if line.strip() and not line.strip().startswith("#")]
+    drawable = {stem + str(state) for stem, _, _ in FACES for state in (1, 2, 3)} | {"website1"}
+    unknown = [name for name in listed if name not in drawable]
+    if unknown:
+        raise SystemExit(f"pictures.txt lists {', '.join(unknown)}, which this script does not draw: "
+                         "add the button's word and brightness to FACES")
+    return listed
+
+
 def pictures_at(s):
     texture = marble_texture(s)
     add_frame(texture, FRAME_GREEN, s)
@@ -337,10 +352,12 @@ def pictures_at(s):
 
 
 def main():
+    listed = listed_pictures()
     drawn = {}
     for s, suffix in ((1, ""), (2, "_2x")):
         drawn[s] = pictures_at(s)
-        for name, img in sorted(drawn[s].items()):
+        for name in listed:
+            img = drawn[s][name]
             if MASK_GREY in set(img.getdata()):
                 raise SystemExit(f"{name}{suffix} has pixels of the mask grey")
             write_bmp(os.path.join(HERE, name + suffix + ".bmp"), img)
@@ -352,7 +369,9 @@ def main():
         s = percent // 100 if percent % 100 == 0 else percent / 100
         if s in drawn:
             continue
-        for name, img in sorted(pictures_at(s).items()):
+        pictures = pictures_at(s)
+        for name in listed:
+            img = pictures[name]
             write_bmp(os.path.join(HERE, f"{name}_{percent}.bmp"), img)
             print(f"{name}_{percent}.bmp  {img.width} x {img.height}  luma {luma(img):.2f}")
     write_ico(os.path.join(HERE, "quillbrae.ico"), icon_picture())

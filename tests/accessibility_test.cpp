@@ -14,6 +14,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -116,11 +117,10 @@ TEST_F(Accessibility, ScreenReadersFindTheFiveButtonsByName)
     ASSERT_NO_FATAL_FAILURE(StartAccessible());
     const CommandResult tree = Probe("controls " + std::to_string(m_launcher->Pid()));
     ASSERT_EQ(tree.code, 0) << tree.output;
-    EXPECT_EQ(tree.output, "push button\tPlay\t\n"
-                           "push button\tUser Guide\t\n"
-                           "push button\tSetup\t\n"
-                           "push button\tQuit\t\n"
-                           "push button\tQuillbrae web site\tOpens the maker's web site in the web browser\n");
+    std::string buttons;
+    for (const Placed* button : ButtonsInOrder())
+        buttons += std::string("push button\t") + button->name + "\t" + button->description + "\n";
+    EXPECT_EQ(tree.output, buttons);
     ExpectUnchanged("reading the accessible tree");
 }
 
@@ -130,9 +130,15 @@ TEST_F(Accessibility, ScreenReadersHearTheFocusMoveWithTab)
 {
     ASSERT_NO_FATAL_FAILURE(StartAccessible());
     s_x->Focus(m_window);
-    const CommandResult focus = Probe("focus " + std::to_string(m_launcher->Pid()) + " 5");
+    // From the first button once round: each of the others, then the first again.
+    const std::vector<const Placed*> buttons = ButtonsInOrder();
+    const CommandResult focus =
+        Probe("focus " + std::to_string(m_launcher->Pid()) + " " + std::to_string(buttons.size()));
     ASSERT_EQ(focus.code, 0) << focus.output;
-    EXPECT_EQ(focus.output, "User Guide\nSetup\nQuit\nQuillbrae web site\nPlay\n");
+    std::string heard;
+    for (size_t i = 1; i <= buttons.size(); ++i)
+        heard += std::string(buttons[i % buttons.size()]->name) + "\n";
+    EXPECT_EQ(focus.output, heard);
     ExpectUnchanged("moving the focus");
 }
 
@@ -155,7 +161,7 @@ TEST_F(Accessibility, ErrorBoxesSayWhatFailedAndWhy)
                     "(No program is registered to open https addresses.)";
          }},
         {"guide missing", [](ScratchInstallation& install) { std::remove(install.GuidePath().c_str()); },
-         &k_menuButtons[1], k_menuWidth, k_menuHeight,
+         &Button("manual"), k_menuWidth, k_menuHeight,
          [](const ScratchInstallation& install) -> std::string {
              return "can't open file '" + install.GuidePath() + "' (error 2: No such file or directory)";
          }},
@@ -184,22 +190,22 @@ enum class Ending
 
 struct ClickCase
 {
-    const char* name;
-    const char* stub; // the stub program the click starts, if any
+    const char* button; // the stem of its pictures
+    const char* stub;   // the stub program the click starts, if any
     Ending ending;
 };
 
 const ClickCase k_clicks[] = {
-    {"Play", ScratchInstallation::k_game, Ending::AtOnce},
-    {"User Guide", ScratchInstallation::k_viewer, Ending::Never},
-    {"Setup", ScratchInstallation::k_setup, Ending::AfterCountdown},
-    {"Quit", nullptr, Ending::AtOnce},
-    {"Quillbrae web site", ScratchInstallation::k_browser, Ending::Never},
+    {"play", ScratchInstallation::k_game, Ending::AtOnce},
+    {"manual", ScratchInstallation::k_viewer, Ending::Never},
+    {"setup", ScratchInstallation::k_setup, Ending::AfterCountdown},
+    {"quit", nullptr, Ending::AtOnce},
+    {"website", ScratchInstallation::k_browser, Ending::Never},
 };
 
 void PrintTo(const ClickCase& click, std::ostream* out)
 {
-    *out << click.name;
+    *out << Button(click.button).name;
 }
 
 class AccessibleClick : public Accessibility, public ::testing::WithParamInterface<ClickCase>
@@ -217,7 +223,8 @@ TEST_P(AccessibleClick, DoesWhatAMouseClickDoesWithThePointerFarAway)
         environment = {{"LD_PRELOAD", QUILLBRAE_LIBFAKETIME}, {"FAKETIME", "+0 x" + std::to_string(k_speedUp)}};
     ASSERT_NO_FATAL_FAILURE(StartAccessible(environment));
 
-    const CommandResult result = Probe("click " + std::to_string(m_launcher->Pid()) + " '" + click.name + "'");
+    const CommandResult result =
+        Probe("click " + std::to_string(m_launcher->Pid()) + " '" + Button(click.button).name + "'");
     const Clock::time_point clicked = Clock::now();
     ASSERT_EQ(result.code, 0) << result.output;
     EXPECT_EQ(result.output, "done\n");
@@ -248,7 +255,7 @@ TEST_P(AccessibleClick, DoesWhatAMouseClickDoesWithThePointerFarAway)
 
 INSTANTIATE_TEST_SUITE_P(Buttons, AccessibleClick, ::testing::ValuesIn(k_clicks),
                          [](const ::testing::TestParamInfo<ClickCase>& info) {
-                             std::string name = info.param.name;
+                             std::string name = Button(info.param.button).name;
                              name.erase(std::remove(name.begin(), name.end(), ' '), name.end());
                              return name;
                          });

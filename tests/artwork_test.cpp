@@ -9,11 +9,14 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "launcher_buttons.h"
 #include "picture.h"
+#include "picture_list.h"
 
 namespace
 {
@@ -31,9 +34,10 @@ const Face k_faces[] = {
     {"quit", {48.1, 57.2, 57.3}},
 };
 
-const char* const k_allPictures[] = {"play1", "play2", "play3", "manual1", "manual2", "manual3",
-                                     "setup1", "setup2", "setup3", "quit1", "quit2", "quit3",
-                                     "website1"};
+bool IsTitlePicture(const std::string& name)
+{
+    return name == std::string(k_titlePicture.stem) + "1";
+}
 
 // The file of a picture at a screen scale: play1.bmp, play1_2x.bmp.
 std::string PictureFile(const std::string& name, int scale)
@@ -86,13 +90,25 @@ protected:
 
 } // namespace
 
+// The list the build takes the pictures from against the buttons: every face
+// the window shows is carried, and nothing else.
+TEST(ArtworkList, NamesEachButtonsPicturesOnceAndNoOthers)
+{
+    std::multiset<std::string> wanted;
+    for (const Placed& button : k_menuButtons)
+        for (int state = 1; state <= 3; ++state)
+            wanted.insert(button.stem + std::to_string(state));
+    wanted.insert(std::string(k_titlePicture.stem) + "1");
+    EXPECT_EQ(std::multiset<std::string>(std::begin(k_pictures), std::end(k_pictures)), wanted);
+}
+
 TEST_P(Artwork, EveryPictureHasTheResourceLayoutAndNoMaskGrey)
 {
-    for (const char* name : k_allPictures)
+    for (const char* name : k_pictures)
     {
         SCOPED_TRACE(name);
-        const bool title = std::string(name) == "website1";
-        const int width = (title ? 300 : 200) * s, height = (title ? 230 : 40) * s;
+        const bool title = IsTitlePicture(name);
+        const int width = (title ? k_titleWidth : k_menuWidth) * s, height = (title ? k_titleHeight : k_menuHeight) * s;
         const std::uint32_t pixelBytes = width * 3 * height;
         const std::string b = ReadFileBytes(PictureFile(name, s));
 
@@ -275,14 +291,14 @@ protected:
 TEST_P(WindowsArtwork, EveryPictureHasItsPlacesSizeFrameAndBrightness)
 {
     const int line = Scaled(1);
-    for (const char* name : k_allPictures)
+    for (const char* name : k_pictures)
     {
         SCOPED_TRACE(name);
-        const bool title = std::string(name) == "website1";
+        const bool title = IsTitlePicture(name);
         const std::string scaled = ResourcePath(std::string(name) + "_" + std::to_string(percent) + ".bmp");
         const Picture p = ReadBmp(percent == 200 ? PictureFile(name, 2) : scaled);
-        ASSERT_EQ(p.width, Scaled(title ? 300 : 200));
-        ASSERT_EQ(p.height, Scaled(title ? 230 : 40));
+        ASSERT_EQ(p.width, Scaled(title ? k_titleWidth : k_menuWidth));
+        ASSERT_EQ(p.height, Scaled(title ? k_titleHeight : k_menuHeight));
         const std::vector<int> frame = title ? std::vector<int>{16, 16, 16} : std::vector<int>{0, 255, 0};
         for (int y = 0; y < p.height; ++y)
             for (int x = 0; x < p.width; ++x)

@@ -31,10 +31,10 @@ namespace
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-const Placed& k_play = k_menuButtons[0];
-const Placed& k_manual = k_menuButtons[1];
-const Placed& k_setup = k_menuButtons[2];
-const Placed& k_quit = k_menuButtons[3];
+const Placed& k_play = Button("play");
+const Placed& k_manual = Button("manual");
+const Placed& k_setup = Button("setup");
+const Placed& k_quit = Button("quit");
 
 const std::vector<int> k_standardDescriptors{0, 1, 2};
 

@@ -26,17 +26,17 @@ TEST_F(LeakCheck, UsingEveryButtonAndQuittingLeavesNoLeakOfOurs)
         ExpectScreen({{button.stem, 2}}, "the hover picture");
     }
     // User Guide, Setup and the title picture do their work and leave the window open.
-    for (const Placed* button : {&k_menuButtons[1], &k_menuButtons[2]})
+    for (const Placed* button : {&Button("manual"), &Button("setup")})
         Click(*button, k_menuWidth, k_menuHeight);
     Click(k_titlePicture, k_titleWidth, k_titleHeight);
     ASSERT_TRUE(WaitUntil([&] { return m_install.Records(ScratchInstallation::k_browser).size() == 1; }));
     // Play pressed, let go elsewhere.
-    PointAtMiddleOf(k_menuButtons[0], k_menuWidth, k_menuHeight);
+    PointAtMiddleOf(Button("play"), k_menuWidth, k_menuHeight);
     s_x->PressButton();
     PointAt(215, 125);
     s_x->ReleaseButton();
 
-    Click(k_menuButtons[3], k_menuWidth, k_menuHeight);
+    Click(Button("quit"), k_menuWidth, k_menuHeight);
     int code = -1;
     ASSERT_TRUE(m_launcher->WaitForExit(code, 30.0));
     EXPECT_EQ(m_launcher->Stderr().find("LeakSanitizer"), std::string::npos) << m_launcher->Stderr();

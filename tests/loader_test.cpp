@@ -20,6 +20,7 @@
 
 #include "log_collector.h"
 #include "picture.h"
+#include "picture_list.h"
 #include "picture_table.h"
 #include "resource_bitmap.h"
 
@@ -133,17 +134,23 @@ void ExpectGreyRowMasked(const wxBitmap& bitmap)
     }
 }
 
-} // namespace
+// A picture's name as the launcher spells it (Play1), unlike its file's.
+wxString Capitalised(const char* stem)
+{
+    const wxString name(stem);
+    return name.Left(1).Upper() + name.Mid(1);
+}
 
-const char* const k_names[] = {"Play1", "Play2", "Play3", "Manual1", "Manual2", "Manual3", "Setup1",
-                               "Setup2", "Setup3", "Quit1", "Quit2", "Quit3", "website1"};
+} // namespace
 
 TEST(ResourceBitmap, LoadsEveryPictureAtBothSizesByItsNameInAnyLetterCase)
 {
-    ASSERT_EQ(g_embeddedPictureCount, 26u);
-    std::vector<wxString> names(std::begin(k_names), std::end(k_names));
-    for (const char* name : k_names)
-        names.push_back(wxString(name) + "_2x");
+    ASSERT_EQ(g_embeddedPictureCount, 2 * std::size(k_pictures));
+    std::vector<wxString> names;
+    for (const char* stem : k_pictures)
+        names.push_back(Capitalised(stem));
+    for (const char* stem : k_pictures)
+        names.push_back(Capitalised(stem) + "_2x");
     for (const wxString& asPassed : names)
     {
         const Picture file = ReadBmp(ResourcePath(asPassed.Lower().ToStdString() + ".bmp"));
@@ -169,8 +176,9 @@ TEST(ResourceBitmap, LoadsEveryPictureAtBothSizesByItsNameInAnyLetterCase)
 
 TEST(ResourceBitmapBundle, GivesThePictureFor100And200PercentAndAnEnlargementBeyond)
 {
-    for (const wxString name : k_names)
+    for (const char* picture : k_pictures)
     {
+        const wxString name = Capitalised(picture);
         SCOPED_TRACE(name.ToStdString());
         const std::string stem = name.Lower().ToStdString();
         const Picture normal = ReadBmp(ResourcePath(stem + ".bmp"));
@@ -241,8 +249,9 @@ TEST(ResourceBitmap, SurfaceOfAnotherFormatGivesTheSamePicturesThroughTheToolkit
         SCOPED_TRACE(format);
         const ClaimedSurfaceFormat claimed(format);
         const int claimsBefore = ClaimedSurfaceFormat::s_claims;
-        for (const wxString name : k_names)
+        for (const char* picture : k_pictures)
         {
+            const wxString name = Capitalised(picture);
             SCOPED_TRACE(name.ToStdString());
             const std::string stem = name.Lower().ToStdString();
             const Picture normal = ReadBmp(ResourcePath(stem + ".bmp"));

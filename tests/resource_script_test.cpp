@@ -13,7 +13,9 @@
 #include <utility>
 #include <vector>
 
+#include "launcher_buttons.h"
 #include "picture.h"
+#include "picture_list.h"
 
 namespace
 {
@@ -71,13 +73,29 @@ std::uint32_t Scaled(int length, int percent)
     return static_cast<std::uint32_t>((length * percent + 50) / 100);
 }
 
+// A picture's resource name: its stem in capitals (PLAY1).
+std::string ResourceName(std::string stem)
+{
+    for (char& c : stem)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return stem;
+}
+
+// The size of a bitmap resource of that width and height: the header, then
+// the rows, each padded to 4 bytes.
+size_t BitmapSize(int width, int height)
+{
+    return 40 + static_cast<size_t>((width * 3 + 3) & ~3) * height;
+}
+
 } // namespace
 
 TEST(ResourceScript, HoldsExactlyThePicturesIconAndManifest)
 {
     const std::vector<Resource> table = ReadRes(ReadFileBytes(QUILLBRAE_RES_FILE));
-    // 13 pictures at 100 %, the same 13 at four more scales, icon, group, manifest.
-    ASSERT_EQ(table.size(), 68u);
+    // The pictures at 100 %, the same at four more scales, icon, group, manifest.
+    const size_t count = 5 * std::size(k_pictures) + 3;
+    ASSERT_EQ(table.size(), count);
 
     std::map<std::pair<int, std::string>, Resource> byKey;
     for (const Resource& r : table)
@@ -85,29 +103,27 @@ TEST(ResourceScript, HoldsExactlyThePicturesIconAndManifest)
         EXPECT_EQ(r.language, table.front().language) << "one language for all";
         byKey[{r.type, r.name}] = r;
     }
-    ASSERT_EQ(byKey.size(), 68u) << "no resource twice";
+    ASSERT_EQ(byKey.size(), count) << "no resource twice";
 
-    const char* const faces[] = {"MANUAL1", "MANUAL2", "MANUAL3", "PLAY1", "PLAY2", "PLAY3",
-                                 "QUIT1", "QUIT2", "QUIT3", "SETUP1", "SETUP2", "SETUP3"};
-    for (const char* name : faces)
+    // Each picture under its name in capitals, as the window loads it.
+    const std::string titleName = ResourceName(std::string(k_titlePicture.stem) + "1");
+    std::vector<std::string> pictures;
+    for (const char* stem : k_pictures)
     {
+        const std::string name = ResourceName(stem);
+        pictures.push_back(name);
         SCOPED_TRACE(name);
         ASSERT_EQ(byKey.count({RT_BITMAP, name}), 1u);
         const std::string& d = byKey[{RT_BITMAP, name}].data;
-        EXPECT_TRUE(d.size() == 24042 || d.size() == 24040) << d.size();
+        const bool title = name == titleName;
+        const int width = title ? k_titleWidth : k_menuWidth, height = title ? k_titleHeight : k_menuHeight;
+        EXPECT_TRUE(d.size() == BitmapSize(width, height) + 2 || d.size() == BitmapSize(width, height)) << d.size();
         EXPECT_EQ(Le(d, 0, 4), 40u);
-        EXPECT_EQ(Le(d, 4, 4), 200u);
-        EXPECT_EQ(Le(d, 8, 4), 40u);
+        EXPECT_EQ(Le(d, 4, 4), static_cast<std::uint32_t>(width));
+        EXPECT_EQ(Le(d, 8, 4), static_cast<std::uint32_t>(height));
         EXPECT_EQ(Le(d, 14, 2), 24u);
     }
-    ASSERT_EQ(byKey.count({RT_BITMAP, "WEBSITE1"}), 1u);
-    const std::string& title = byKey[{RT_BITMAP, "WEBSITE1"}].data;
-    EXPECT_TRUE(title.size() == 207042 || title.size() == 207040) << title.size();
-    EXPECT_EQ(Le(title, 4, 4), 300u);
-    EXPECT_EQ(Le(title, 8, 4), 230u);
 
-    std::vector<std::string> pictures(std::begin(faces), std::end(faces));
-    pictures.push_back("WEBSITE1");
     // The scaled pictures: the BMP files without their file header, at 200 %
     // the _2x files.
     for (const int percent : {125, 150, 175, 200})
@@ -121,9 +137,9 @@ TEST(ResourceScript, HoldsExactlyThePicturesIconAndManifest)
             for (char& c : file)
                 c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
             EXPECT_EQ(d, ReadFileBytes(ResourcePath(file)).substr(14));
-            const bool title = picture == "WEBSITE1";
-            EXPECT_EQ(Le(d, 4, 4), Scaled(title ? 300 : 200, percent)) << "width";
-            EXPECT_EQ(Le(d, 8, 4), Scaled(title ? 230 : 40, percent)) << "height";
+            const bool title = picture == titleName;
+            EXPECT_EQ(Le(d, 4, 4), Scaled(title ? k_titleWidth : k_menuWidth, percent)) << "width";
+            EXPECT_EQ(Le(d, 8, 4), Scaled(title ? k_titleHeight : k_menuHeight, percent)) << "height";
             EXPECT_EQ(Le(d, 14, 2), 24u);
         }
 

@@ -354,7 +354,7 @@ TEST_P(WaylandLauncher, MenuButtonsAnswerThePointerAndQuitEndsItWithCodeZero)
     }
     EXPECT_TRUE(m_launcher->Running()) << "letting go off Play and Quit clicks neither";
 
-    PointAtMiddleOf(k_menuButtons[3]);
+    PointAtMiddleOf(Button("quit"));
     ExpectScreen({{"quit", 2}}, "the hover picture under the pointer");
     X().PressButton();
     X().ReleaseButton();

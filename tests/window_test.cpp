@@ -136,7 +136,7 @@ TEST_P(LauncherWindow, ShowsEveryPicturePixelExactInACentredUndecoratedWindowAtE
         EXPECT_GT(0.299 * line[0] + 0.587 * line[1] + 0.114 * line[2], 60) << "the border line shows against black";
         EXPECT_TRUE(screen == ExpectedWindow(line, {}, s_scale)) << "every picture at its place, black around them";
 
-        Click(k_menuButtons[3], k_menuWidth, k_menuHeight);
+        Click(Button("quit"), k_menuWidth, k_menuHeight);
         int code = -1;
         ASSERT_TRUE(m_launcher->WaitForExit(code, 30.0)) << "Quit did not end it";
         EXPECT_EQ(code, 0);
@@ -245,7 +245,7 @@ TEST_P(LauncherWindow, TabMovesFocusInCreationOrderWithoutChangingAPixel)
 {
     ASSERT_NO_FATAL_FAILURE(Start());
     s_x->Focus(m_window);
-    for (int i = 0; i < 5; ++i)
+    for (size_t i = 0; i < ButtonsInOrder().size(); ++i)
     {
         Tab();
         ExpectUnchanged("moving the focus");
@@ -281,7 +281,7 @@ TEST_P(LauncherWindow, AFailedPlayLeavesAnErrorBoxThatCannotBeLost)
 {
     fs::remove(m_install.GamePath());
     ASSERT_NO_FATAL_FAILURE(Start());
-    Click(k_menuButtons[0], k_menuWidth, k_menuHeight);
+    Click(Button("play"), k_menuWidth, k_menuHeight);
     ASSERT_TRUE(WaitUntil([&] { return OtherWindows().size() == 1; }, 30.0)) << "no error box";
     const Window box = OtherWindows().front();
     EXPECT_EQ(s_x->Title(box), "Quillbrae Error");
@@ -363,7 +363,7 @@ TEST_P(LauncherOnTwoMonitors, ComesUpCentredOnTheWorkAreaOfTheMonitorWithThePoin
         EXPECT_EQ(r.y, wanted.y);
         EXPECT_GE(r.x, monitor.x);
         EXPECT_LE(r.x + r.width, monitor.x + monitor.width) << "across the seam";
-        Click(k_menuButtons[3], k_menuWidth, k_menuHeight);
+        Click(Button("quit"), k_menuWidth, k_menuHeight);
         int code = -1;
         ASSERT_TRUE(m_launcher->WaitForExit(code, 30.0)) << "Quit did not end it";
         EXPECT_EQ(code, 0);

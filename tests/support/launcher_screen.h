@@ -5,6 +5,7 @@
 #include <map>
 #include <string>
 
+#include "launcher_buttons.h"
 #include "picture.h"
 #include "x_session.h"
 
@@ -20,17 +21,6 @@ struct TestScreen
 };
 const TestScreen k_testScreens[] = {{1, XSession::k_screenWidth, XSession::k_screenHeight}, {2, 2560, 1600}};
 const TestScreen& TestScreenAt(int scale);
-
-// A picture and the window coordinates of its top-left pixel at 100 %: one
-// pixel of border line, then its place on the background panel.
-struct Placed
-{
-    const char* stem;
-    int x, y;
-};
-
-const Placed k_menuButtons[] = {{"play", 11, 16}, {"manual", 11, 76}, {"setup", 11, 136}, {"quit", 11, 196}};
-const Placed k_titlePicture = {"website", 221, 11};
 
 // The picture file of a stem in a state ("play", 2) at a scale (play2_2x.bmp),
 // read once and kept for the whole run, so the reference stays good.

@@ -88,6 +88,4 @@ private:
                 const std::map<std::string, std::string>& environment);
 };
 
-const int k_menuWidth = 200, k_menuHeight = 40, k_titleWidth = 300, k_titleHeight = 230;
-
 #endif

@@ -18,10 +18,9 @@ namespace
 
 using WineCommands = WineLauncherTest;
 
-const Placed& k_play = k_menuButtons[0];
-const Placed& k_manual = k_menuButtons[1];
-const Placed& k_setup = k_menuButtons[2];
-const Placed& k_quit = k_menuButtons[3];
+const Placed& k_manual = Button("manual");
+const Placed& k_setup = Button("setup");
+const Placed& k_quit = Button("quit");
 
 std::string Quoted(const std::string& text)
 {
@@ -33,15 +32,16 @@ std::string Quoted(const std::string& text)
 // Pressed by a click, or by a screen reader through MSAA.
 struct ProgramCase
 {
-    const char* button;
+    const char* what;
+    const char* button; // the stem of its pictures
     const char* stub;
     bool endsLauncher;
-    const char* pressedAs = nullptr;
+    bool byScreenReader = false;
 };
 
 void PrintTo(const ProgramCase& c, std::ostream* out)
 {
-    *out << c.button;
+    *out << c.what;
 }
 
 class WineProgramStart : public WineLauncherTest, public ::testing::WithParamInterface<ProgramCase>
@@ -52,10 +52,10 @@ TEST_P(WineProgramStart, StartsItsProgramWithTheQuotedPathInTheInstallationFolde
 {
     const ProgramCase c = GetParam();
     ASSERT_NO_FATAL_FAILURE(Start());
-    if (c.pressedAs != nullptr)
-        ReadAsScreenReader(c.pressedAs);
+    if (c.byScreenReader)
+        ReadAsScreenReader(Button(c.button).name);
     else
-        Click(std::string(c.button) == "play" ? k_play : k_setup, k_menuWidth, k_menuHeight);
+        Click(Button(c.button), k_menuWidth, k_menuHeight);
     ASSERT_TRUE(WaitUntil([&] { return m_install.Records(c.stub).size() == 1; }, k_wineSeconds)) << "not started";
     const StubRecord record = m_install.Records(c.stub).front();
     const std::string program = m_install.Path() + "/Data/" + c.stub;
@@ -73,11 +73,11 @@ TEST_P(WineProgramStart, StartsItsProgramWithTheQuotedPathInTheInstallationFolde
 }
 
 INSTANTIATE_TEST_SUITE_P(Buttons, WineProgramStart,
-                         ::testing::Values(ProgramCase{"play", WineInstallation::k_game, true},
-                                           ProgramCase{"setup", WineInstallation::k_setup, false},
-                                           ProgramCase{"play_by_screen_reader", WineInstallation::k_game, true,
-                                                       "Play"}),
-                         [](const auto& info) { return std::string(info.param.button); });
+                         ::testing::Values(ProgramCase{"play", "play", WineInstallation::k_game, true},
+                                           ProgramCase{"setup", "setup", WineInstallation::k_setup, false},
+                                           ProgramCase{"play_by_screen_reader", "play", WineInstallation::k_game,
+                                                       true, true}),
+                         [](const auto& info) { return std::string(info.param.what); });
 
 // A program that is not there: the system's reason in the toolkit's words,
 // then the launcher still ends normally.
@@ -91,7 +91,7 @@ TEST_P(WineMissingProgram, IsReportedInAnErrorBoxAndTheLauncherStillEndsWithCode
     const std::string program = m_install.Path() + "/Data/" + c.stub;
     std::filesystem::remove(program);
     ASSERT_NO_FATAL_FAILURE(Start());
-    Click(std::string(c.button) == "play" ? k_play : k_setup, k_menuWidth, k_menuHeight);
+    Click(Button(c.button), k_menuWidth, k_menuHeight);
     const std::string text = ReadErrorBox();
     EXPECT_EQ(text.substr(0, text.find('\n')), "Quillbrae Error") << "the box is titled as on Linux";
     EXPECT_NE(text.find("Execution of command '" + Quoted(WindowsPath(program)) +
@@ -109,9 +109,9 @@ TEST_P(WineMissingProgram, IsReportedInAnErrorBoxAndTheLauncherStillEndsWithCode
 }
 
 INSTANTIATE_TEST_SUITE_P(Buttons, WineMissingProgram,
-                         ::testing::Values(ProgramCase{"play", WineInstallation::k_game, true},
-                                           ProgramCase{"setup", WineInstallation::k_setup, false}),
-                         [](const auto& info) { return std::string(info.param.button); });
+                         ::testing::Values(ProgramCase{"play", "play", WineInstallation::k_game, true},
+                                           ProgramCase{"setup", "setup", WineInstallation::k_setup, false}),
+                         [](const auto& info) { return std::string(info.param.what); });
 
 TEST_F(WineCommands, UserGuideOpensWithTheRegisteredViewer)
 {

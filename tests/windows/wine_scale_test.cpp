@@ -36,8 +36,8 @@ TEST_P(WineScale, WindowAndPicturesTakeTheScaleAndAnswerTheMouse)
     const Rect r = s_x->Geometry(m_window);
     EXPECT_EQ(r.x, LauncherRect().x);
     EXPECT_EQ(r.y, LauncherRect().y);
-    EXPECT_EQ(r.width, Scaled(540));
-    EXPECT_EQ(r.height, Scaled(250));
+    EXPECT_EQ(r.width, Scaled(k_launcherWidth));
+    EXPECT_EQ(r.height, Scaled(k_launcherHeight));
 
     // The spot between the button column and the title picture: plain background.
     const int awayX = Scaled(215), awayY = Scaled(125);

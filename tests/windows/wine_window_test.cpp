@@ -40,8 +40,8 @@ TEST_F(WineWindow, ShowsEveryPicturePixelExactInACentredFramedWindow)
     const Rect r = s_x->Geometry(m_window);
     EXPECT_EQ(r.x, LauncherRect().x);
     EXPECT_EQ(r.y, LauncherRect().y);
-    EXPECT_EQ(r.width, 540);
-    EXPECT_EQ(r.height, 250);
+    EXPECT_EQ(r.width, k_launcherWidth);
+    EXPECT_EQ(r.height, k_launcherHeight);
     EXPECT_EQ(s_x->Title(m_window), "Quillbrae");
 
     const Picture screen = Screen();
@@ -104,16 +104,13 @@ TEST_F(WineWindow, HoldingTheSpaceBarShowsThePressedPictureOfTheFocusedButton)
 TEST_F(WineWindow, ScreenReadersFindFivePushButtonsByTheirWordsAndWhatTheyDo)
 {
     ASSERT_NO_FATAL_FAILURE(Start());
-    const std::string buttons = "Play | push button | - | Press\n"
-                                "User Guide | push button | - | Press\n"
-                                "Setup | push button | - | Press\n"
-                                "Quit | push button | - | Press\n"
-                                "Quillbrae web site | push button | Opens the maker's web site in the web browser | Press\n";
     std::string walked, asked;
-    for (size_t start = 0, end; (end = buttons.find('\n', start)) != std::string::npos; start = end + 1)
+    for (const Placed* button : ButtonsInOrder())
     {
-        walked += "      " + buttons.substr(start, end + 1 - start);
-        asked += "  " + buttons.substr(start, end + 1 - start);
+        const std::string description = *button->description != '\0' ? button->description : "-";
+        const std::string line = std::string(button->name) + " | push button | " + description + " | Press\n";
+        walked += "      " + line;
+        asked += "  " + line;
     }
     EXPECT_EQ(ReadAsScreenReader(), "from the window:\n"
                                     "  Quillbrae | client | - | -\n"
@@ -143,8 +140,10 @@ TEST_F(WineWindow, UiAutomationFindsTheButtonsByTheirWords)
         const std::string line = seen.substr(start, end - start);
         names += line.substr(0, line.find(" | ", line.find(" | ") + 3)) + "\n";
     }
-    EXPECT_EQ(names, "Play | 50000\nUser Guide | 50000\nSetup | 50000\nQuit | 50000\nQuillbrae web site | 50000\n")
-        << seen;
+    std::string buttons;
+    for (const Placed* button : ButtonsInOrder())
+        buttons += std::string(button->name) + " | 50000\n";
+    EXPECT_EQ(names, buttons) << seen;
     RecordProperty("ui_automation", seen);
 }
 
@@ -158,9 +157,9 @@ TEST_P(WineClosing, EndsTheProgramWithCodeZero)
     ASSERT_NO_FATAL_FAILURE(Start());
     const std::string how = GetParam();
     if (how == "Quit")
-        Click(k_menuButtons[3], k_menuWidth, k_menuHeight);
+        Click(Button("quit"), k_menuWidth, k_menuHeight);
     else if (how == "ScreenReaderPressingQuit")
-        ReadAsScreenReader("Quit");
+        ReadAsScreenReader(Button("quit").name);
     else
         s_x->RequestClose(m_window);
     int code = -1;

@@ -120,8 +120,6 @@ protected:
     int m_dpi = 96;
 };
 
-const int k_menuWidth = 200, k_menuHeight = 40, k_titleWidth = 300, k_titleHeight = 230;
-
 // The screen of the tests under Wine: room for the window at 200 %.
 const int k_wineScreenWidth = 1920, k_wineScreenHeight = 1200;
 
