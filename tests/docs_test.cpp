@@ -364,7 +364,7 @@ Problems SelectionExamplesSelectTests()
 // documents has:
 //   - a GoogleTest name, Suite.Case with both in CamelCase, perhaps with its
 //     instantiation before it and its parameter after it
-//     (`WindowsPopup.TakesFrameAndSizeOverFromTheToolkit`,
+//     (`UndecoratedFrame.TakesFrameAndSizeOverFromTheToolkit`,
 //     `Releases/FreshMachine.RunComesFirstAndShowsTheLauncher/debian12`);
 //   - a CTest entry of ours that runs a group, Suite/name
 //     (`LauncherWindow/mutter`, `LauncherOnWayland/weston_seatless`).

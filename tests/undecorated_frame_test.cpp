@@ -1,4 +1,4 @@
-// What the pop-up takes over from the toolkit on X11, checked against the
+// What the undecorated frame takes over from the toolkit on X11, checked against the
 // toolkit the launcher is built with: it relies on how wx connects its own
 // GTK handlers. Should a wx version change that, these fail by name, rather
 // than the window coming up framed, or smaller than made under the window
@@ -15,7 +15,7 @@
 namespace
 {
 
-TEST(WindowsPopup, TakesFrameAndSizeOverFromTheToolkit)
+TEST(UndecoratedFrame, TakesFrameAndSizeOverFromTheToolkit)
 {
     LogCollector log;
     Launch* window = new Launch("Quillbrae");
