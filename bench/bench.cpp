@@ -183,7 +183,7 @@ void CompareStartUps(XSession& x, const std::string& launcher, const std::string
     std::vector<Run> ours, floor;
     std::vector<double> paintRatios;
     // Not counted: the first GTK program on a new X server probes its OpenGL
-    // visuals (some 160 M instructions and 50 MB), and GDK leaves the answer
+    // visuals (docs/performance.md says what it costs), and GDK leaves the answer
     // on the root window for the programs after it.
     Measure(x, baseline, folder, scale);
     for (int i = 0; i < rounds; ++i)

@@ -40,5 +40,5 @@ set(wxWidgets_CONFIG_OPTIONS --static=yes)
 # One program file that needs nothing but Windows itself: the compiler's
 # runtime libraries are linked in rather than shipped as DLLs beside it.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
-# A release carries no symbol table (7 MB instead of 12).
+# A release carries no symbol table: the players have no use for it.
 set(CMAKE_EXE_LINKER_FLAGS_RELEASE_INIT "-s")
