@@ -225,9 +225,10 @@ Problems LayoutNamesEveryFolder()
     if (folders.empty())
         problems.push_back("git ls-files lists no folder in " QUILLBRAE_SOURCE_DIR);
 
-    std::set<std::string> named;
+    // A row is a folder (`app/`) or a file at the top (`wxwidgets.pin`).
+    std::set<std::string> named, namedFiles;
     for (const auto& [name, rest] : LayoutRows())
-        named.insert(name.back() == '/' ? name.substr(0, name.size() - 1) : name);
+        (name.back() == '/' ? named : namedFiles).insert(name.back() == '/' ? name.substr(0, name.size() - 1) : name);
     for (const std::string& folder : folders)
         if (!named.count(folder))
             problems.push_back("README.md, Layout: the table has no row for `" + folder + "/`, a folder git tracks");
@@ -235,6 +236,9 @@ Problems LayoutNamesEveryFolder()
         if (std::none_of(tracked.begin(), tracked.end(),
                          [&](const std::string& file) { return file.rfind(name + "/", 0) == 0; }))
             problems.push_back("README.md, Layout: the table names `" + name + "/`, which holds no file git tracks");
+    for (const std::string& name : namedFiles)
+        if (std::find(tracked.begin(), tracked.end(), name) == tracked.end())
+            problems.push_back("README.md, Layout: the table names `" + name + "`, which is no file git tracks");
     return problems;
 }
 
