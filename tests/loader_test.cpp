@@ -141,6 +141,18 @@ wxString Capitalised(const char* stem)
     return name.Left(1).Upper() + name.Mid(1);
 }
 
+// A picture's files at 100 and 200 %, which the loader must give to the pixel.
+struct PictureFiles
+{
+    std::string stem;
+    Picture normal, doubled;
+};
+
+PictureFiles FilesOf(const std::string& stem)
+{
+    return {stem, ReadBmp(ResourcePath(stem + ".bmp")), ReadBmp(ResourcePath(stem + "_2x.bmp"))};
+}
+
 } // namespace
 
 TEST(ResourceBitmap, LoadsEveryPictureAtBothSizesByItsNameInAnyLetterCase)
@@ -180,9 +192,7 @@ TEST(ResourceBitmapBundle, GivesThePictureFor100And200PercentAndAnEnlargementBey
     {
         const wxString name = Capitalised(picture);
         SCOPED_TRACE(name.ToStdString());
-        const std::string stem = name.Lower().ToStdString();
-        const Picture normal = ReadBmp(ResourcePath(stem + ".bmp"));
-        const Picture doubled = ReadBmp(ResourcePath(stem + "_2x.bmp"));
+        const auto [stem, normal, doubled] = FilesOf(picture);
         LogCollector log;
         const wxBitmapBundle bundle = LoadResourceBitmapBundle(name);
         ASSERT_TRUE(bundle.IsOk());
@@ -253,9 +263,7 @@ TEST(ResourceBitmap, SurfaceOfAnotherFormatGivesTheSamePicturesThroughTheToolkit
         {
             const wxString name = Capitalised(picture);
             SCOPED_TRACE(name.ToStdString());
-            const std::string stem = name.Lower().ToStdString();
-            const Picture normal = ReadBmp(ResourcePath(stem + ".bmp"));
-            const Picture doubled = ReadBmp(ResourcePath(stem + "_2x.bmp"));
+            const auto [stem, normal, doubled] = FilesOf(picture);
             LogCollector log;
             const wxBitmap bitmap = LoadResourceBitmap(name);
             ASSERT_TRUE(bitmap.IsOk());
