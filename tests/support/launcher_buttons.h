@@ -1,6 +1,7 @@
 #ifndef TESTS_SUPPORT_LAUNCHER_BUTTONS_H
 #define TESTS_SUPPORT_LAUNCHER_BUTTONS_H
 
+#include <cstring>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -46,12 +47,14 @@ inline std::vector<const Placed*> ButtonsInOrder()
 }
 
 // The button whose pictures have this stem ("quit").
-inline const Placed& Button(const std::string& stem)
+// A plain pointer, not a string: a reference returned from a function that
+// takes a temporary string looks dangling to GCC 14.
+inline const Placed& Button(const char* stem)
 {
     for (const Placed* button : ButtonsInOrder())
-        if (stem == button->stem)
+        if (std::strcmp(stem, button->stem) == 0)
             return *button;
-    throw std::invalid_argument("no button with the pictures " + stem);
+    throw std::invalid_argument(std::string("no button with the pictures ") + stem);
 }
 
 #endif
