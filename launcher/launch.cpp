@@ -94,11 +94,16 @@ static void AddMenuButton(wxPanel* panel, wxWindowID id, const wxPoint& pos, con
 }
 
 // Sizes and places are in pixels at 100 %, which FromDIP turns into the
-// screen's own where the toolkit does not scale the window itself.
+// screen's own where the toolkit does not scale the window itself. The frame
+// is sized once it exists, at the scale of its own monitor, as its panel and
+// buttons are; before, FromDIP knows only the main monitor's.
 Launch::Launch(const wxString& title)
-    : wxFrame(NULL, wxID_ANY, title, wxDefaultPosition, FromDIP(wxSize(540, 250), NULL),
+    : wxFrame(NULL, wxID_ANY, title, wxDefaultPosition, wxDefaultSize,
               wxMINIMIZE_BOX | wxMAXIMIZE_BOX | wxCLOSE_BOX | wxCLIP_CHILDREN, "frame")
 {
+    // Error boxes can come from here on (a missing picture).
+    CountModalBoxes();
+    SetSize(FromDIP(wxSize(540, 250)));
     m_timer = new wxTimer(this, ID_TIMER);
 
     wxPanel* panel = new wxPanel(this, wxID_ANY, wxPoint(0, 0), FromDIP(wxSize(540, 250)),

@@ -39,15 +39,27 @@ private:
     wxWeakRef<wxWindow> m_toClose;
 };
 
-// From static initialisation on, so that no box is missed.
-ModalBoxes s_boxes;
+// Made on the first call, which comes before any box can open. The toolkit
+// keeps its hooks in a list of its own: a hook made during static
+// initialisation could come before that list, where a static toolkit is
+// linked into the program, and be lost.
+ModalBoxes& Boxes()
+{
+    static ModalBoxes boxes;
+    return boxes;
+}
 
 } // namespace
 
+void CountModalBoxes()
+{
+    Boxes();
+}
+
 void CloseWhenNoBoxIsOpen(wxWindow* window)
 {
-    if (s_boxes.AnyOpen())
-        s_boxes.CloseWhenAllGone(window);
+    if (Boxes().AnyOpen())
+        Boxes().CloseWhenAllGone(window);
     else
         window->Close(false);
 }
