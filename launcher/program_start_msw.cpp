@@ -1,10 +1,16 @@
 #include "program_start.h"
 
+#include <wx/file.h>
 #include <wx/filefn.h>
 #include <wx/intl.h>
 #include <wx/log.h>
 #include <wx/mimetype.h>
 #include <wx/utils.h>
+#include <wx/msw/wrapwin.h>
+
+#include <shellapi.h>
+
+#include <memory>
 
 namespace
 {
@@ -12,6 +18,34 @@ namespace
 void ReportNoProgramFor(const wxString& extension)
 {
     wxLogError(_("No program is registered to open %s documents."), extension.Upper());
+}
+
+// The open command that the association names, empty if it names none.
+wxString OpenCommandFor(const wxString& document, const wxString& extension)
+{
+    const std::unique_ptr<wxFileType> type(wxTheMimeTypesManager->GetFileTypeFromExtension(extension));
+    return type ? type->GetOpenCommand(document) : wxString();
+}
+
+// A viewer that the shell reaches through a DelegateExecute handler, as
+// store-installed ones are, leaves no open command for the toolkit to find,
+// yet the shell opens the document with it as Explorer does. The shell's own
+// boxes are kept out: the failure is told the launcher's way.
+void OpenThroughTheShell(const wxString& document, const wxString& extension)
+{
+    SHELLEXECUTEINFOW info = {};
+    info.cbSize = sizeof info;
+    info.fMask = SEE_MASK_FLAG_NO_UI | SEE_MASK_NOASYNC;
+    info.lpVerb = L"open";
+    info.lpFile = document.wc_str();
+    info.nShow = SW_SHOWNORMAL;
+    if (::ShellExecuteExW(&info))
+        return;
+    const DWORD error = ::GetLastError();
+    if (error == ERROR_NO_ASSOCIATION)
+        ReportNoProgramFor(extension);
+    else
+        wxLogSysError(error, _("can't open file '%s'"), document);
 }
 
 } // namespace
@@ -29,20 +63,18 @@ void StartProgram(const wxString& path)
 
 void OpenWithRegisteredProgram(const wxString& document, const wxString& extension)
 {
-    wxFileType* type = wxTheMimeTypesManager->GetFileTypeFromExtension(extension);
-    if (type == NULL)
-    {
-        ReportNoProgramFor(extension);
+    // Told here, in the toolkit's words for it: a viewer given a missing file
+    // may say nothing, or show an empty window.
+    wxFile file;
+    if (!file.Open(document))
         return;
-    }
-    const wxString command = type->GetOpenCommand(document);
-    delete type;
+    file.Close();
+
+    const wxString command = OpenCommandFor(document, extension);
     if (command.empty())
-    {
-        ReportNoProgramFor(extension);
-        return;
-    }
-    wxExecute(command, wxEXEC_ASYNC);
+        OpenThroughTheShell(document, extension);
+    else
+        wxExecute(command, wxEXEC_ASYNC);
 }
 
 void OpenInDefaultBrowser(const wxString& address)
