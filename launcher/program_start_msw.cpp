@@ -20,17 +20,10 @@ void ReportNoProgramFor(const wxString& extension)
     wxLogError(_("No program is registered to open %s documents."), extension.Upper());
 }
 
-// The open command that the association names, empty if it names none.
-wxString OpenCommandFor(const wxString& document, const wxString& extension)
-{
-    const std::unique_ptr<wxFileType> type(wxTheMimeTypesManager->GetFileTypeFromExtension(extension));
-    return type ? type->GetOpenCommand(document) : wxString();
-}
-
 // A viewer that the shell reaches through a DelegateExecute handler, as
-// store-installed ones are, leaves no open command for the toolkit to find,
-// yet the shell opens the document with it as Explorer does. The shell's own
-// boxes are kept out: the failure is told the launcher's way.
+// store-installed ones are, is registered with no open command for the
+// toolkit to find, yet the shell opens the document with it as Explorer does.
+// The shell's own boxes are kept out: a failure is told the launcher's way.
 void OpenThroughTheShell(const wxString& document, const wxString& extension)
 {
     SHELLEXECUTEINFOW info = {};
@@ -42,7 +35,7 @@ void OpenThroughTheShell(const wxString& document, const wxString& extension)
     if (::ShellExecuteExW(&info))
         return;
     const DWORD error = ::GetLastError();
-    if (error == ERROR_NO_ASSOCIATION)
+    if (error == ERROR_NO_ASSOCIATION || info.hInstApp == reinterpret_cast<HINSTANCE>(SE_ERR_NOASSOC))
         ReportNoProgramFor(extension);
     else
         wxLogSysError(error, _("can't open file '%s'"), document);
@@ -70,7 +63,13 @@ void OpenWithRegisteredProgram(const wxString& document, const wxString& extensi
         return;
     file.Close();
 
-    const wxString command = OpenCommandFor(document, extension);
+    const std::unique_ptr<wxFileType> type(wxTheMimeTypesManager->GetFileTypeFromExtension(extension));
+    if (!type)
+    {
+        ReportNoProgramFor(extension);
+        return;
+    }
+    const wxString command = type->GetOpenCommand(document);
     if (command.empty())
         OpenThroughTheShell(document, extension);
     else

@@ -128,18 +128,48 @@ TEST_F(WineCommands, UserGuideOpensWithTheRegisteredViewer)
     EXPECT_FALSE(WaitForExit(code, 1.0)) << "User Guide ended the launcher";
 }
 
-TEST_F(WineCommands, UserGuideWithoutARegisteredViewerSaysSo)
+// A guide that cannot be opened is told in an error box, and nothing is
+// started: a missing guide before any viewer is looked for.
+struct GuideFailure
 {
-    ASSERT_NO_FATAL_FAILURE(RegisterViewer(false));
+    const char* what;
+    bool viewerRegistered;
+    bool guideThere;
+};
+
+void PrintTo(const GuideFailure& c, std::ostream* out)
+{
+    *out << c.what;
+}
+
+class WineGuideFailure : public WineLauncherTest, public ::testing::WithParamInterface<GuideFailure>
+{
+};
+
+TEST_P(WineGuideFailure, IsToldInAnErrorBoxAndStartsNothing)
+{
+    const GuideFailure& c = GetParam();
+    ASSERT_NO_FATAL_FAILURE(RegisterViewer(c.viewerRegistered));
+    if (!c.guideThere)
+        std::filesystem::remove(m_install.GuidePath());
     ASSERT_NO_FATAL_FAILURE(Start());
     Click(k_manual, k_menuWidth, k_menuHeight);
     const std::string text = ReadErrorBox();
-    EXPECT_NE(text.find("No program is registered to open PDF documents."), std::string::npos) << text;
+    const std::string said = c.guideThere ? "No program is registered to open PDF documents."
+                                          : "can't open file '" + WindowsPath(m_install.GuidePath()) + "' (error 2: ";
+    EXPECT_NE(text.find(said), std::string::npos) << text;
     Click(k_quit, k_menuWidth, k_menuHeight);
     int code = -1;
     ASSERT_TRUE(WaitForExit(code, k_wineSeconds));
     EXPECT_EQ(code, 0);
+    EXPECT_TRUE(m_install.Records(WineInstallation::k_viewer).empty()) << "a viewer was started";
+    EXPECT_TRUE(m_install.Records(WineInstallation::k_xdgOpen).empty()) << "the host was asked to open something";
 }
+
+INSTANTIATE_TEST_SUITE_P(Guide, WineGuideFailure,
+                         ::testing::Values(GuideFailure{"no_viewer_registered", false, true},
+                                           GuideFailure{"guide_missing", true, false}),
+                         [](const auto& info) { return std::string(info.param.what); });
 
 TEST_F(WineCommands, TitlePictureOpensTheWebSiteThroughTheHostsBrowser)
 {
