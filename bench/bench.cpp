@@ -143,7 +143,9 @@ Window WaitForPaintedWindow(XSession& x, pid_t pid, int scale = 1, int seconds =
 // Memory that no file backs (heap, stacks, pixel buffers, sections Wine had
 // to copy): what the program costs the machine beyond pages it can share or
 // drop. Peak resident memory counts the toolkit's and Wine's mapped files too,
-// which move with what the system happens to have cached.
+// which move with what the system happens to have cached. Under Wine the pid
+// is that of the wine64 process running the .exe (the wrapper script execs
+// it, and Wine gives the window that pid).
 long AnonymousKiB(pid_t pid)
 {
     std::ifstream rollup("/proc/" + std::to_string(pid) + "/smaps_rollup");
@@ -231,6 +233,9 @@ std::vector<double> Column(const std::vector<Run>& runs, Field field)
 
 // How many pairs of starts a comparison takes: at least the fewest, so that
 // an early run of alike pairs cannot decide it, and at most the most.
+// How close to the median its 95 % interval must come on both sides.
+const double k_decidedWithin = 0.02;
+
 struct PairLimits
 {
     size_t fewest = 10;
@@ -264,7 +269,7 @@ Pairs RunPairs(XSession& x, const std::string& launcher, const std::string& base
         pairs.ours.push_back(a);
         pairs.floor.push_back(b);
         pairs.paintRatios.push_back(a.painted / b.painted);
-        if (pairs.paintRatios.size() >= limits.fewest && MedianWithInterval(pairs.paintRatios).Within(0.02))
+        if (pairs.paintRatios.size() >= limits.fewest && MedianWithInterval(pairs.paintRatios).Within(k_decidedWithin))
             break;
     }
     return pairs;
@@ -300,7 +305,7 @@ void CompareStartUps(XSession& x, const std::string& launcher, const std::string
     const RatioInterval paint = MedianWithInterval(pairs.paintRatios);
     std::printf("Paired ratio, time to painted window: median %.3f, 95 %% interval [%.3f, %.3f]\n", paint.median,
                 paint.low, paint.high);
-    if (paint.Within(0.02))
+    if (paint.Within(k_decidedWithin))
         std::printf("  decided after %zu pairs: the interval lies within 2 %% of the median\n", ours.size());
     else
         std::printf("  NOT DECIDED: after %zu pairs, the most asked for, the interval is wider than 2 %% of the "
