@@ -306,10 +306,12 @@ void CompareStartUps(XSession& x, const std::string& launcher, const std::string
     std::printf("Paired ratio, time to painted window: median %.3f, 95 %% interval [%.3f, %.3f]\n", paint.median,
                 paint.low, paint.high);
     if (paint.Within(k_decidedWithin))
-        std::printf("  decided after %zu pairs: the interval lies within 2 %% of the median\n", ours.size());
+        std::printf("  decided after %zu pairs: the interval lies within %.0f %% of the median\n", ours.size(),
+                    100 * k_decidedWithin);
     else
-        std::printf("  NOT DECIDED: after %zu pairs, the most asked for, the interval is wider than 2 %% of the "
-                    "median\n", ours.size());
+        std::printf("  NOT DECIDED: after %zu pairs, the most asked for, the interval is wider than %.0f %% of the "
+                    "median\n",
+                    ours.size(), 100 * k_decidedWithin);
     // The target holds when even the interval's upper end meets it.
     std::printf("Upper end of that interval, time to painted window: %.3f (target <= 1.05)\n", paint.high);
     std::printf("Peak resident memory, launcher minus baseline: %.0f KiB\n",
@@ -511,10 +513,10 @@ int main(int argc, char** argv)
     }
     setvbuf(stdout, nullptr, _IOLBF, 0);
     const std::string launcher = fs::absolute(argv[1]), baseline = fs::absolute(argv[2]);
+    // Never fewer than the fewest: below six pairs there is no 95 % interval.
     PairLimits limits;
     if (argc > 4)
-        limits.most = static_cast<size_t>(std::max(1, std::atoi(argv[4])));
-    limits.fewest = std::min(limits.fewest, limits.most);
+        limits.most = std::max(limits.fewest, static_cast<size_t>(std::max(1, std::atoi(argv[4]))));
     const int idleSeconds = argc > 5 ? std::max(1, std::atoi(argv[5])) : 30;
     const int instructionRuns = argc > 6 ? std::max(0, std::atoi(argv[6])) : 3;
 
