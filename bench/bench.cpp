@@ -1,12 +1,14 @@
 // Start-up, exit, memory and idle cost of the launcher against the toolkit's
 // floor (the baseline program), on one private X server.
 //
-//     bench <launcher> <baseline> <stub program> [rounds]
+//     bench <launcher> <baseline> <stub program> [most pairs] [idle seconds] [callgrind runs]
 //
-// Each round starts both programs, alternating which goes first, and times
-// each from its start until its first button is painted (read back from the
-// screen), then from a close request until its process has ended; wait4
-// gives the exit code and the peak resident memory. The rounds run at a
+// Each pair of starts starts both programs, alternating which goes first, and
+// times each from its start until its first button is painted (read back from
+// the screen), then from a close request until its process has ended; wait4
+// gives the exit code and the peak resident memory, /proc the anonymous
+// memory. Pairs follow one another until the median of their time ratios is
+// known to within 2 %, or the most pairs asked for have run. They run at a
 // screen scale of 100 %, then again at 200 % (GDK_SCALE=2) on a 2560 x 1600
 // screen. At 100 % both are also run under valgrind's callgrind, which counts
 // the instructions each executes from its start to its exit: a figure that
@@ -36,6 +38,7 @@
 #include <unistd.h>
 
 #include "launcher_process.h"
+#include "paired_ratios.h"
 #include "x_session.h"
 
 namespace
@@ -70,6 +73,7 @@ struct Run
     double exit = 0;    // ms from the close request to the process's end
     int code = -1;
     long maxRssKiB = 0;
+    long anonymousKiB = 0; // 0 if /proc could not tell
 };
 
 pid_t Spawn(const std::vector<std::string>& command, const std::string& display, const std::string& folder,
@@ -136,6 +140,56 @@ Window WaitForPaintedWindow(XSession& x, pid_t pid, int scale = 1, int seconds =
     return window;
 }
 
+// Memory that no file backs (heap, stacks, pixel buffers, sections Wine had
+// to copy): what the program costs the machine beyond pages it can share or
+// drop. Peak resident memory counts the toolkit's and Wine's mapped files too,
+// which move with what the system happens to have cached. Under Wine the pid
+// is that of the wine64 process running the .exe (the wrapper script execs
+// it, and Wine gives the window that pid).
+long AnonymousKiB(pid_t pid)
+{
+    std::ifstream rollup("/proc/" + std::to_string(pid) + "/smaps_rollup");
+    for (std::string line; std::getline(rollup, line);)
+        if (line.rfind("Anonymous:", 0) == 0)
+            return std::stol(line.substr(10));
+    return 0;
+}
+
+// The CPU time of all the process's threads, in clock ticks; -1 once it is gone.
+long CpuTicks(pid_t pid)
+{
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text;
+    std::getline(stat, text);
+    // The command's name, the second field, may hold spaces and brackets:
+    // the fields are counted from after its last bracket, the third first.
+    const size_t name = text.rfind(')');
+    if (name == std::string::npos)
+        return -1;
+    std::istringstream fields(text.substr(name + 1));
+    std::string skipped;
+    for (int field = 3; field < 14; ++field)
+        fields >> skipped;
+    long utime = 0, stime = 0;
+    fields >> utime >> stime;
+    return utime + stime;
+}
+
+// Until the program has used no CPU time for 100 ms (a clock tick is 10 ms),
+// or for at most 3 s.
+void WaitUntilQuiet(pid_t pid)
+{
+    const Clock::time_point deadline = Clock::now() + std::chrono::seconds(3);
+    for (long before = CpuTicks(pid); Clock::now() < deadline;)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        const long now = CpuTicks(pid);
+        if (now == before)
+            return;
+        before = now;
+    }
+}
+
 Run Measure(XSession& x, const std::string& program, const std::string& folder, int scale)
 {
     Run run;
@@ -143,6 +197,13 @@ Run Measure(XSession& x, const std::string& program, const std::string& folder, 
     const pid_t pid = Spawn({program}, x.DisplayName(), folder, scale);
     const Window window = WaitForPaintedWindow(x, pid, scale);
     run.painted = Ms(Clock::now() - start);
+    run.anonymousKiB = AnonymousKiB(pid);
+    // What the program does when first idle after its painting (on Windows
+    // the launcher loads its hover and pressed pictures then) is part of what
+    // it costs; the kernel keeps no peak of anonymous memory, so it is read
+    // again once the program has settled, and the larger reading kept.
+    WaitUntilQuiet(pid);
+    run.anonymousKiB = std::max(run.anonymousKiB, AnonymousKiB(pid));
 
     const Clock::time_point close = Clock::now();
     if (window != 0)
@@ -161,13 +222,6 @@ Run Measure(XSession& x, const std::string& program, const std::string& folder, 
     return run;
 }
 
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
 template <typename Field>
 std::vector<double> Column(const std::vector<Run>& runs, Field field)
 {
@@ -177,44 +231,97 @@ std::vector<double> Column(const std::vector<Run>& runs, Field field)
     return values;
 }
 
-void CompareStartUps(XSession& x, const std::string& launcher, const std::string& baseline,
-                     const std::string& folder, int rounds, int scale)
+// How many pairs of starts a comparison takes: at least the fewest, so that
+// an early run of alike pairs cannot decide it, and at most the most.
+// How close to the median its 95 % interval must come on both sides.
+const double k_decidedWithin = 0.02;
+
+struct PairLimits
+{
+    size_t fewest = 10;
+    size_t most = 100;
+};
+
+struct Pairs
 {
     std::vector<Run> ours, floor;
-    std::vector<double> paintRatios;
+    std::vector<double> paintRatios; // launcher / baseline, pair by pair
+};
+
+// Pairs of starts, alternating which goes first so that neither gains from
+// the other's warming of caches, until the median paint ratio's 95 % interval
+// lies within 2 % of it.
+Pairs RunPairs(XSession& x, const std::string& launcher, const std::string& baseline, const std::string& folder,
+               int scale, const PairLimits& limits)
+{
+    Pairs pairs;
     // Not counted: the first GTK program on a new X server probes its OpenGL
     // visuals (docs/performance.md says what it costs), and GDK leaves the answer
     // on the root window for the programs after it.
     Measure(x, baseline, folder, scale);
-    for (int i = 0; i < rounds; ++i)
+    for (size_t i = 0; i < limits.most; ++i)
     {
         const bool ourFirst = i % 2 == 0;
         Run a = Measure(x, ourFirst ? launcher : baseline, folder, scale);
         Run b = Measure(x, ourFirst ? baseline : launcher, folder, scale);
         if (!ourFirst)
             std::swap(a, b);
-        ours.push_back(a);
-        floor.push_back(b);
-        paintRatios.push_back(a.painted / b.painted);
+        pairs.ours.push_back(a);
+        pairs.floor.push_back(b);
+        pairs.paintRatios.push_back(a.painted / b.painted);
+        if (pairs.paintRatios.size() >= limits.fewest && MedianWithInterval(pairs.paintRatios).Within(k_decidedWithin))
+            break;
     }
+    return pairs;
+}
 
-    std::printf("Start-up and exit at %d %% (GDK_SCALE=%d, screen %d x %d), median of %d runs each "
+const char* AllZero(const std::vector<Run>& runs)
+{
+    return std::all_of(runs.begin(), runs.end(), [](const Run& r) { return r.code == 0; }) ? "all 0" : "NOT ALL 0";
+}
+
+void CompareStartUps(XSession& x, const std::string& launcher, const std::string& baseline,
+                     const std::string& folder, int scale, const PairLimits& limits)
+{
+    const Pairs pairs = RunPairs(x, launcher, baseline, folder, scale, limits);
+    const std::vector<Run>& ours = pairs.ours;
+    const std::vector<Run>& floor = pairs.floor;
+    const auto median = [](const std::vector<Run>& runs, auto field) { return Median(Column(runs, field)); };
+
+    std::printf("Start-up and exit at %d %% (GDK_SCALE=%d, screen %d x %d), median of %zu runs each "
                 "(launcher and baseline alternating):\n\n",
-                100 * scale, scale, x.Width(), x.Height(), rounds);
+                100 * scale, scale, x.Width(), x.Height(), ours.size());
     std::printf("| figure | launcher | baseline |\n|---|---|---|\n");
-    std::printf("| start to painted window | %.1f ms | %.1f ms |\n", Median(Column(ours, &Run::painted)),
-                Median(Column(floor, &Run::painted)));
-    std::printf("| close request to exit | %.1f ms | %.1f ms |\n", Median(Column(ours, &Run::exit)),
-                Median(Column(floor, &Run::exit)));
-    std::printf("| peak resident memory | %.0f KiB | %.0f KiB |\n", Median(Column(ours, &Run::maxRssKiB)),
-                Median(Column(floor, &Run::maxRssKiB)));
-    std::printf("| exit codes | %s | %s |\n\n",
-                std::all_of(ours.begin(), ours.end(), [](const Run& r) { return r.code == 0; }) ? "all 0" : "NOT ALL 0",
-                std::all_of(floor.begin(), floor.end(), [](const Run& r) { return r.code == 0; }) ? "all 0" : "NOT ALL 0");
-    std::printf("Median of the paired ratios, time to painted window: %.3f (target <= 1.05)\n",
-                Median(paintRatios));
-    std::printf("Peak resident memory, launcher minus baseline: %.0f KiB (target <= 2048 KiB)\n\n",
-                Median(Column(ours, &Run::maxRssKiB)) - Median(Column(floor, &Run::maxRssKiB)));
+    std::printf("| start to painted window | %.1f ms | %.1f ms |\n", median(ours, &Run::painted),
+                median(floor, &Run::painted));
+    std::printf("| close request to exit | %.1f ms | %.1f ms |\n", median(ours, &Run::exit),
+                median(floor, &Run::exit));
+    std::printf("| peak resident memory | %.0f KiB | %.0f KiB |\n", median(ours, &Run::maxRssKiB),
+                median(floor, &Run::maxRssKiB));
+    std::printf("| anonymous memory | %.0f KiB | %.0f KiB |\n", median(ours, &Run::anonymousKiB),
+                median(floor, &Run::anonymousKiB));
+    std::printf("| exit codes | %s | %s |\n\n", AllZero(ours), AllZero(floor));
+
+    const RatioInterval paint = MedianWithInterval(pairs.paintRatios);
+    std::printf("Paired ratio, time to painted window: median %.3f, 95 %% interval [%.3f, %.3f]\n", paint.median,
+                paint.low, paint.high);
+    if (paint.Within(k_decidedWithin))
+        std::printf("  decided after %zu pairs: the interval lies within %.0f %% of the median\n", ours.size(),
+                    100 * k_decidedWithin);
+    else
+        std::printf("  NOT DECIDED: after %zu pairs, the most asked for, the interval is wider than %.0f %% of the "
+                    "median\n",
+                    ours.size(), 100 * k_decidedWithin);
+    // The target holds when even the interval's upper end meets it.
+    std::printf("Upper end of that interval, time to painted window: %.3f (target <= 1.05)\n", paint.high);
+    std::printf("Peak resident memory, launcher minus baseline: %.0f KiB\n",
+                median(ours, &Run::maxRssKiB) - median(floor, &Run::maxRssKiB));
+    std::printf("Anonymous memory, launcher minus baseline: %.0f KiB (target <= 2048 KiB)\n",
+                median(ours, &Run::anonymousKiB) - median(floor, &Run::anonymousKiB));
+    const auto unread = [](const Run& r) { return r.anonymousKiB == 0; };
+    if (std::any_of(ours.begin(), ours.end(), unread) || std::any_of(floor.begin(), floor.end(), unread))
+        std::printf("  (SOME RUNS' ANONYMOUS MEMORY COULD NOT BE READ from /proc/<pid>/smaps_rollup)\n");
+    std::printf("\n");
 }
 
 // The instructions the program executed from its start to its exit, as
@@ -400,12 +507,16 @@ int main(int argc, char** argv)
 {
     if (argc < 4)
     {
-        std::fprintf(stderr, "usage: bench <launcher> <baseline> <stub program> [rounds] [idle seconds] [callgrind runs]\n");
+        std::fprintf(stderr,
+                     "usage: bench <launcher> <baseline> <stub program> [most pairs] [idle seconds] [callgrind runs]\n");
         return 2;
     }
     setvbuf(stdout, nullptr, _IOLBF, 0);
     const std::string launcher = fs::absolute(argv[1]), baseline = fs::absolute(argv[2]);
-    const int rounds = argc > 4 ? std::max(1, std::atoi(argv[4])) : 10;
+    // Never fewer than the fewest: below six pairs there is no 95 % interval.
+    PairLimits limits;
+    if (argc > 4)
+        limits.most = std::max(limits.fewest, static_cast<size_t>(std::max(1, std::atoi(argv[4]))));
     const int idleSeconds = argc > 5 ? std::max(1, std::atoi(argv[5])) : 30;
     const int instructionRuns = argc > 6 ? std::max(0, std::atoi(argv[6])) : 3;
 
@@ -417,12 +528,12 @@ int main(int argc, char** argv)
     fs::copy_file(argv[3], folder + "/Data/winsetup.exe");
 
     XSession x;
-    std::printf("X server %s, %d rounds\n\n", x.DisplayName().c_str(), rounds);
-    CompareStartUps(x, launcher, baseline, folder, rounds, 1);
+    std::printf("X server %s, %zu to %zu pairs of starts\n\n", x.DisplayName().c_str(), limits.fewest, limits.most);
+    CompareStartUps(x, launcher, baseline, folder, 1, limits);
     CompareInstructions(x, launcher, baseline, folder, scratch.Path(), instructionRuns);
     {
         XSession doubled(BareServer(), 2560, 1600);
-        CompareStartUps(doubled, launcher, baseline, folder, rounds, 2);
+        CompareStartUps(doubled, launcher, baseline, folder, 2, limits);
     }
     MeasureIdle(x, launcher, folder, records, idleSeconds);
     ReportStartUpFiles(x, launcher, folder);
