@@ -231,11 +231,12 @@ std::vector<double> Column(const std::vector<Run>& runs, Field field)
     return values;
 }
 
-// How many pairs of starts a comparison takes: at least the fewest, so that
-// an early run of alike pairs cannot decide it, and at most the most.
-// How close to the median its 95 % interval must come on both sides.
+// How close to the median its 95 % interval must come on both sides for a
+// comparison to be decided.
 const double k_decidedWithin = 0.02;
 
+// How many pairs of starts a comparison takes: at least the fewest, so that
+// an early run of alike pairs cannot decide it, and at most the most.
 struct PairLimits
 {
     size_t fewest = 10;
