@@ -1,8 +1,9 @@
 // Hands the launcher's bitmap reader a table of bitmap resources, each placed
 // at the very end of a readable page with an inaccessible page after it, so
-// that reading one byte past its end ends this program with an access
-// violation. Prints, for each, whether the reader refused it or what it made
-// of it: the size, and whether the pixels are those given.
+// that reading one byte past its end is an access violation. Prints, for
+// each, whether the reader refused it or what it made of it: the size, and
+// whether the pixels are those given. A fault there, or a signed overflow
+// (a trap in this build), ends the program at once with the fault's code.
 
 #include <climits>
 #include <cstring>
@@ -137,11 +138,21 @@ std::string Outcome(const Case& c)
     return outcome;
 }
 
+LONG WINAPI EndOnFault(EXCEPTION_POINTERS* fault)
+{
+    Print("fault\n");
+    ExitProcess(fault->ExceptionRecord->ExceptionCode);
+}
+
 } // namespace
 
 int main()
 {
+    SetUnhandledExceptionFilter(EndOnFault);
     for (const Case& c : Cases())
-        Print(std::string(c.name) + ": " + Outcome(c) + "\n");
+    {
+        Print(std::string(c.name) + ": ");
+        Print(Outcome(c) + "\n");
+    }
     return 0;
 }
