@@ -31,8 +31,8 @@ bool MayHoldMaskGrey(const DIBSECTION& dib)
 
 // The pixels' size of a bitmap as the pictures are kept: 24 bits a pixel, no
 // colour table, no compression, rows of a whole number of 32-bit words. 0 for
-// a header of any other form. In 64 bits, which no width and height that
-// pass can make wrap.
+// a header of any other form. In 64 bits, where no width and height can make
+// it wrap.
 ULONGLONG PlainPixelBytes(const BITMAPINFOHEADER& header)
 {
     if (header.biSize != sizeof header || header.biPlanes != 1 || header.biBitCount != 24 ||
@@ -44,7 +44,9 @@ ULONGLONG PlainPixelBytes(const BITMAPINFOHEADER& header)
 }
 
 // A bitmap resource's data where they lie in the program's image, and their
-// size; NULL if there is no such resource.
+// size; NULL if there is no such resource. The image's pages are the program
+// file's own, mapped as they are first read: the system can drop them again
+// at any time, and they take none of the program's own memory.
 const void* FindBitmapResource(const wxString& name, size_t& size)
 {
     const HMODULE module = ::GetModuleHandle(NULL);
@@ -140,12 +142,12 @@ wxSize BitmapResourceSize(const wxString& name)
 
 // One picture at every scale, each decoded the first time the toolkit asks for
 // it: the bitmap at 100 %, and the pictures drawn for the larger scales. A
-// button's hover and pressed pictures are not asked for until the window has
-// been drawn, so they cost its start-up nothing. The toolkit's own bundle
-// would keep the 100 % picture up to 150 % and enlarge it at other scales;
-// this one gives the picture drawn for the screen's exact scale, above 200 %
-// the 200 % picture enlarged smoothly, and between the drawn scales the next
-// larger picture made smaller.
+// button's hover and pressed pictures are not asked for until the pointer or
+// the focus first reaches the button, so that those never seen cost nothing.
+// The toolkit's own bundle would keep the 100 % picture up to 150 % and
+// enlarge it at other scales; this one gives the picture drawn for the
+// screen's exact scale, above 200 % the 200 % picture enlarged smoothly, and
+// between the drawn scales the next larger picture made smaller.
 class ResourcePictures : public wxBitmapBundleImpl
 {
 public:
