@@ -5,6 +5,7 @@
 #include <wx/panel.h>
 
 #include <functional>
+#include <memory>
 
 #include "accessible_name.h"
 #include "frame_setup.h"
@@ -53,13 +54,9 @@ wxString BelowWorkingDirectory(const char* relative)
 // ----------------------------------------------------------------------------
 
 // What only matters once the player points at the window: on Windows done
-// when the toolkit is first idle, once the window has been drawn. There the
-// toolkit converts every picture the moment a button is given it (at 200 %
-// eight pictures more before the window could be painted), and composited
-// painting makes the first painting of the whole window a fifth slower under
-// Wine at 200 %. GTK decodes a picture only when it first draws it, and its
-// first idle time can come after the pointer has reached a button, which
-// would then not show its hover picture: there it is done at once.
+// when the toolkit is first idle, once the window has been drawn. There
+// composited painting makes the first painting of the whole window a fifth
+// slower under Wine at 200 %. Elsewhere it is done at once.
 static void WhenDrawn(wxWindow* window, const std::function<void()>& what)
 {
 #ifdef __WXMSW__
@@ -77,6 +74,32 @@ static void WhenDrawn(wxWindow* window, const std::function<void()>& what)
 #endif
 }
 
+// What only matters once the player reaches a button, done before the toolkit
+// draws it hovered or pressed: on Windows when the pointer first enters it or
+// it first takes the focus. There the toolkit converts a picture the moment a
+// button is given it: given at start-up, the eight hover and pressed pictures,
+// which nobody may ever see, would take 768 KB at 200 %. GTK decodes a picture
+// only when it first draws it: there it is done at once.
+static void WhenReached(wxWindow* window, const std::function<void()>& what)
+{
+#ifdef __WXMSW__
+    const auto pending = std::make_shared<std::function<void()>>(what);
+    const auto once = [pending](wxEvent& event) {
+        if (*pending)
+        {
+            (*pending)();
+            *pending = nullptr;
+        }
+        event.Skip();
+    };
+    window->Bind(wxEVT_ENTER_WINDOW, once);
+    window->Bind(wxEVT_SET_FOCUS, once);
+#else
+    wxUnusedVar(window);
+    what();
+#endif
+}
+
 // A menu button shows its hover picture under the pointer and its pressed
 // picture while held down, each in the size for the screen's scale. Screen
 // readers know it by its word.
@@ -86,7 +109,7 @@ static void AddMenuButton(wxPanel* panel, wxWindowID id, const wxPoint& pos, con
 {
     wxBitmapButton* button = new wxBitmapButton(panel, id, normal, pos, wxDefaultSize,
                                                 wxBORDER_NONE, wxDefaultValidator, "button");
-    WhenDrawn(button, [button, hover, pressed] {
+    WhenReached(button, [button, hover, pressed] {
         button->SetBitmapCurrent(hover);
         button->SetBitmapPressed(pressed);
     });

@@ -23,6 +23,12 @@ wxBitmapBundle LoadResourceBitmapBundle(const wxString& name);
 // The decoding half of the above, for a BMP file in memory: the bitmap with its
 // grey mask, or an empty bitmap if the data is no picture.
 wxBitmap BitmapFromBmpData(const unsigned char* data, size_t size);
+#else
+// The decoding half of the above on Windows, for a bitmap resource's data as
+// they lie in the program's image: a DIB section with a copy of its pixels, or
+// NULL if the data are no 24-bit bitmap without colour table or compression,
+// or are shorter than their pixels. Nothing beyond size bytes is read.
+WXHBITMAP BitmapFromResourceData(const void* data, size_t size);
 #endif
 
 #endif

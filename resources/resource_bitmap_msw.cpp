@@ -4,7 +4,9 @@
 #include <wx/math.h>
 #include <wx/msw/wrapwin.h>
 
+#include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -27,91 +29,61 @@ bool MayHoldMaskGrey(const DIBSECTION& dib)
     return false;
 }
 
-// Where a bitmap resource's data lie in the program file, found through the
-// resource table without touching the data themselves.
-struct ResourceData
+// The pixels' size of a bitmap as the pictures are kept: 24 bits a pixel, no
+// colour table, no compression, rows of a whole number of 32-bit words. 0 for
+// a header of any other form. In 64 bits, where no width and height can make
+// it wrap.
+ULONGLONG PlainPixelBytes(const BITMAPINFOHEADER& header)
 {
-    DWORD offset;
-    DWORD size;
-};
+    if (header.biSize != sizeof header || header.biPlanes != 1 || header.biBitCount != 24 ||
+        header.biCompression != BI_RGB || header.biClrUsed != 0 || header.biWidth <= 0 || header.biHeight == 0 ||
+        header.biHeight == INT_MIN)
+        return 0;
+    const ULONGLONG height = header.biHeight < 0 ? -static_cast<LONGLONG>(header.biHeight) : header.biHeight;
+    return (static_cast<ULONGLONG>(header.biWidth) * 3 + 3) / 4 * 4 * height;
+}
 
-bool FindBitmapResource(const wxString& name, ResourceData& found)
+// A bitmap resource's data where they lie in the program's image, and their
+// size; NULL if there is no such resource. The image's pages are the program
+// file's own, mapped as they are first read: the system can drop them again
+// at any time, and they take none of the program's own memory.
+const void* FindBitmapResource(const wxString& name, size_t& size)
 {
     const HMODULE module = ::GetModuleHandle(NULL);
     const HRSRC info = ::FindResource(module, name.t_str(), RT_BITMAP);
     const HGLOBAL loaded = info != NULL ? ::LoadResource(module, info) : NULL;
-    const BYTE* const data = loaded != NULL ? static_cast<const BYTE*>(::LockResource(loaded)) : NULL;
-    if (data == NULL)
+    size = info != NULL ? ::SizeofResource(module, info) : 0;
+    return loaded != NULL ? ::LockResource(loaded) : NULL;
+}
+
+// The header of a bitmap resource as the pictures are kept; false for any
+// other.
+bool ReadPlainBitmapHeader(const void* data, size_t size, BITMAPINFOHEADER& header)
+{
+    if (data == NULL || size < sizeof header)
         return false;
-    const BYTE* const base = reinterpret_cast<const BYTE*>(module);
-    const DWORD address = static_cast<DWORD>(data - base);
-    const IMAGE_NT_HEADERS* const headers =
-        reinterpret_cast<const IMAGE_NT_HEADERS*>(base + reinterpret_cast<const IMAGE_DOS_HEADER*>(base)->e_lfanew);
-    const IMAGE_SECTION_HEADER* section = IMAGE_FIRST_SECTION(headers);
-    for (WORD i = 0; i < headers->FileHeader.NumberOfSections; ++i, ++section)
-        if (address >= section->VirtualAddress && address - section->VirtualAddress < section->SizeOfRawData)
-        {
-            found.offset = address - section->VirtualAddress + section->PointerToRawData;
-            found.size = ::SizeofResource(module, info);
-            return true;
-        }
-    return false;
+    std::memcpy(&header, data, sizeof header);
+    const ULONGLONG bytes = PlainPixelBytes(header);
+    return bytes != 0 && bytes <= size - sizeof header;
 }
 
-// Reads from the program file, opened once and kept open for the next
-// pictures; it goes with the program.
-bool ReadProgramFile(DWORD offset, void* into, DWORD size)
-{
-    static HANDLE file = INVALID_HANDLE_VALUE;
-    if (file == INVALID_HANDLE_VALUE)
-    {
-        wchar_t path[MAX_PATH + 1] = {};
-        const DWORD length = ::GetModuleFileNameW(NULL, path, MAX_PATH + 1);
-        if (length == 0 || length > MAX_PATH)
-            return false;
-        file = ::CreateFileW(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, NULL, OPEN_EXISTING,
-                             FILE_ATTRIBUTE_NORMAL, NULL);
-        if (file == INVALID_HANDLE_VALUE)
-            return false;
-    }
-    OVERLAPPED at = {};
-    at.Offset = offset;
-    DWORD read = 0;
-    return ::ReadFile(file, into, size, &read, &at) && read == size;
-}
+} // namespace
 
-// The header of a 24-bit bitmap resource as the pictures are kept, without
-// colour table or compression; false for any other.
-bool ReadPlainBitmapHeader(const ResourceData& found, BITMAPINFOHEADER& header)
+WXHBITMAP BitmapFromResourceData(const void* data, size_t size)
 {
-    return found.size >= sizeof header && ReadProgramFile(found.offset, &header, sizeof header) &&
-           header.biSize == sizeof header && header.biBitCount == 24 && header.biCompression == BI_RGB &&
-           header.biClrUsed == 0 && header.biWidth > 0 && header.biHeight != 0;
-}
-
-// A 24-bit bitmap resource read from the program file straight into the
-// bitmap the toolkit draws from. Read through the program's image in memory,
-// as the system's loader reads it, the picture would stay there as well, in
-// the program's memory twice.
-HBITMAP ReadPlainBitmap(const wxString& name)
-{
-    ResourceData found;
     BITMAPINFOHEADER header;
-    if (!FindBitmapResource(name, found) || !ReadPlainBitmapHeader(found, header))
-        return NULL;
-    const DWORD bytes = static_cast<DWORD>((header.biWidth * 3 + 3) & ~3) * std::abs(header.biHeight);
-    if (found.size < sizeof header + bytes)
+    if (!ReadPlainBitmapHeader(data, size, header))
         return NULL;
     void* bits = NULL;
     const HBITMAP bitmap = ::CreateDIBSection(NULL, reinterpret_cast<const BITMAPINFO*>(&header), DIB_RGB_COLORS,
                                               &bits, NULL, 0);
-    if (bitmap != NULL && !ReadProgramFile(found.offset + sizeof header, bits, bytes))
-    {
-        ::DeleteObject(bitmap);
-        return NULL;
-    }
+    if (bitmap != NULL)
+        std::memcpy(bits, static_cast<const BYTE*>(data) + sizeof header, PlainPixelBytes(header));
     return bitmap;
 }
+
+namespace
+{
 
 // A bitmap resource as the toolkit loads it, but with the program's own
 // pixels kept as they are (no copy in the screen's format), and the toolkit's
@@ -122,7 +94,9 @@ HBITMAP ReadPlainBitmap(const wxString& name)
 // is no such resource.
 wxBitmap LoadBitmapIfPresent(const wxString& name)
 {
-    HBITMAP handle = ReadPlainBitmap(name);
+    size_t size = 0;
+    const void* const data = FindBitmapResource(name, size);
+    HBITMAP handle = BitmapFromResourceData(data, size);
     if (handle == NULL)
         handle = static_cast<HBITMAP>(
             ::LoadImage(::GetModuleHandle(NULL), name.t_str(), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
@@ -156,9 +130,10 @@ wxSize ScaledSize(const wxSize& size, double scale)
 // an empty size if there is no such resource.
 wxSize BitmapResourceSize(const wxString& name)
 {
-    ResourceData found;
+    size_t size = 0;
+    const void* const data = FindBitmapResource(name, size);
     BITMAPINFOHEADER header;
-    if (FindBitmapResource(name, found) && ReadPlainBitmapHeader(found, header))
+    if (ReadPlainBitmapHeader(data, size, header))
         return wxSize(header.biWidth, std::abs(header.biHeight));
     // Kept in another form: the system's loader decides.
     const wxBitmap bitmap = LoadBitmapIfPresent(name);
@@ -167,12 +142,12 @@ wxSize BitmapResourceSize(const wxString& name)
 
 // One picture at every scale, each decoded the first time the toolkit asks for
 // it: the bitmap at 100 %, and the pictures drawn for the larger scales. A
-// button's hover and pressed pictures are not asked for until the window has
-// been drawn, so they cost its start-up nothing. The toolkit's own bundle
-// would keep the 100 % picture up to 150 % and enlarge it at other scales;
-// this one gives the picture drawn for the screen's exact scale, above 200 %
-// the 200 % picture enlarged smoothly, and between the drawn scales the next
-// larger picture made smaller.
+// button's hover and pressed pictures are not asked for until the pointer or
+// the focus first reaches the button, so that those never seen cost nothing.
+// The toolkit's own bundle would keep the 100 % picture up to 150 % and
+// enlarge it at other scales; this one gives the picture drawn for the
+// screen's exact scale, above 200 % the 200 % picture enlarged smoothly, and
+// between the drawn scales the next larger picture made smaller.
 class ResourcePictures : public wxBitmapBundleImpl
 {
 public:

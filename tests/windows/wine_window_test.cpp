@@ -1,5 +1,5 @@
-// The Windows program under Wine: what it shows, and how its pictures answer
-// the real mouse and keyboard.
+// The Windows program under Wine: what it shows, how its pictures answer the
+// real mouse and keyboard, and how it reads them.
 
 #include <gtest/gtest.h>
 
@@ -169,5 +169,33 @@ TEST_P(WineClosing, EndsTheProgramWithCodeZero)
 
 INSTANTIATE_TEST_SUITE_P(Ways, WineClosing, ::testing::Values("Quit", "ScreenReaderPressingQuit", "CloseRequest"),
                          [](const auto& info) { return std::string(info.param); });
+
+// The reader of the pictures takes a plain 24-bit bitmap resource, bottom-up
+// or top-down, and refuses every other form, and any whose pixels would not
+// all lie within it, without reading a byte past its end: each lies flush
+// against an inaccessible page, where such a read would end the reader.
+using WinePictureReader = WineLauncherTest;
+
+TEST_F(WinePictureReader, TakesPlainBitmapsAndRefusesTheRestWithoutReadingPastThem)
+{
+    int code = -1;
+    const std::string seen = RunToEnd({QUILLBRAE_BITMAP_READER}, k_wineSeconds, &code);
+    EXPECT_EQ(code, 0) << seen;
+    EXPECT_EQ(seen, "good: 2x3 24 bits, the pixels given\n"
+                    "good_top_down: 2x3 24 bits, the pixels given\n"
+                    "width_0: refused\n"
+                    "width_negative: refused\n"
+                    "height_0: refused\n"
+                    "height_int_min: refused\n"
+                    "width_times_3_overflows: refused\n"
+                    "pixel_bytes_wrap: refused\n"
+                    "header_size_wrong: refused\n"
+                    "bit_count_32: refused\n"
+                    "bit_count_8: refused\n"
+                    "compression_rle8: refused\n"
+                    "colour_table: refused\n"
+                    "shorter_than_header: refused\n"
+                    "shorter_than_pixels: refused\n");
+}
 
 } // namespace
