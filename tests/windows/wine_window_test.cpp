@@ -175,6 +175,25 @@ TEST_F(WineWindow, AButtonKeptAfterTheWindowHasGonePressesNothing)
     EXPECT_TRUE(m_install.Records(WineInstallation::k_game).empty());
 }
 
+// The same inside the program that served the objects, where the calls still
+// arrive: once a window has gone, each of its objects answers every question
+// with CO_E_OBJNOTCONNECTED, and the button's press reaches nobody.
+TEST_F(WineWindow, ObjectsOfAWindowThatHasGoneAreDisconnected)
+{
+    int code = -1;
+    const std::string seen = RunToEnd({QUILLBRAE_ACCESSIBLE_GONE}, k_wineSeconds + 10, &code);
+    EXPECT_EQ(code, 0) << seen;
+    std::string expected;
+    for (const char* whose : {"button", "frame"})
+    {
+        for (const char* question : {"press", "name", "children", "parent", "next", "focus", "state"})
+            expected += std::string(whose) + " " + question + ": 0x800401fd\n";
+        if (std::string(whose) == "button")
+            expected += "pressed: no\n";
+    }
+    EXPECT_EQ(seen, expected);
+}
+
 // What Windows' own screen reader and today's tools read through UI
 // Automation: Wine 10 builds that from MSAA, and gives each button its word
 // and the button control type (50000). Wine 8 has no UI Automation for
