@@ -126,14 +126,16 @@ HRESULT Self(VARIANT* object)
 // objects, in Tab order, and a child window's parent is its parent's client
 // object. Windows' own object would answer parent, navigation, hit test and
 // focus in its tree, where a window object stands between each client object
-// and the next, and under Wine 8 gives no parent at all; a client that went
-// down one tree and up the other would lose its place. Every child is a full
+// and the next (under Wine 8 a dead end); a client that went down one tree
+// and up the other would lose its place. Every child is a full
 // object, so a child id other than CHILDID_SELF names nothing (MSAA's
 // E_INVALIDARG), and navigation, hit test and focus hand out objects. Only
 // the top-level window's parent and siblings are Windows' own, which is where
 // the launcher meets the rest of the desktop. What this object has nothing of
 // its own to say about itself (place, state, value) Windows' object says.
-class WindowAccessible final : public IAccessible
+// Its window is told through IOleWindow, as Windows' own object tells it:
+// WindowFromAccessibleObject asks that, and else the parents above.
+class WindowAccessible final : public IAccessible, public IOleWindow
 {
 public:
     WindowAccessible(IAccessible* standard, AccessibleRecord* record) : m_standard(standard), m_record(record)
@@ -147,6 +149,12 @@ public:
         if (riid == IID_IUnknown || riid == IID_IDispatch || riid == IID_IAccessible)
         {
             *object = static_cast<IAccessible*>(this);
+            AddRef();
+            return S_OK;
+        }
+        if (riid == IID_IOleWindow)
+        {
+            *object = static_cast<IOleWindow*>(this);
             AddRef();
             return S_OK;
         }
@@ -164,6 +172,20 @@ public:
             delete this;
         }
         return static_cast<ULONG>(left);
+    }
+
+    // IOleWindow
+    STDMETHODIMP GetWindow(HWND* window) override
+    {
+        *window = NULL;
+        return Answer([&] {
+            *window = m_record->window;
+            return S_OK;
+        });
+    }
+    STDMETHODIMP ContextSensitiveHelp(BOOL) override
+    {
+        return Answer([] { return E_NOTIMPL; });
     }
 
     // IDispatch
@@ -352,6 +374,7 @@ public:
     STDMETHODIMP get_accHelpTopic(BSTR* file, VARIANT child, long* topic) override
     {
         *file = NULL;
+        *topic = 0;
         return AnswerForSelf(child, [&] { return m_standard->get_accHelpTopic(file, child, topic); });
     }
     STDMETHODIMP get_accKeyboardShortcut(VARIANT child, BSTR* shortcut) override
@@ -365,6 +388,7 @@ public:
     }
     STDMETHODIMP accLocation(long* left, long* top, long* width, long* height, VARIANT child) override
     {
+        *left = *top = *width = *height = 0;
         return AnswerForSelf(child, [&] { return m_standard->accLocation(left, top, width, height, child); });
     }
     STDMETHODIMP put_accName(VARIANT child, BSTR name) override
@@ -420,7 +444,7 @@ HRESULT Serve(HWND window, AccessibleRecord* record, WPARAM wParam, LRESULT& res
         standard->Release();
         return E_OUTOFMEMORY;
     }
-    result = ::LresultFromObject(IID_IAccessible, wParam, accessible);
+    result = ::LresultFromObject(IID_IAccessible, wParam, static_cast<IAccessible*>(accessible));
     accessible->Release();
     return S_OK;
 }

@@ -17,7 +17,8 @@
 // "self" for the object asked, else the result or "?" for an object not in the
 // walk; an object is the one of the walk if its name, role and place agree:
 //
-//   - from each object below the window, asked for by its window: up through
+//   - from each object below the window, asked for by its window: whether
+//     WindowFromAccessibleObject tells that window (else says so), up through
 //     get_accParent to the window, previous and next, first and last child
 //     through accNavigate, and with child id 1 its name, navigation and child;
 //   - down from the window through accHitTest at the middle of each button,
@@ -291,7 +292,9 @@ void PrintTree(HWND window, IAccessible* top)
         SysFreeString(name);
         IDispatch* child = NULL;
         const HRESULT had = object->get_accChild(first, &child);
-        std::string line = "  " + number + ": up" + Up(object) + ", previous " +
+        HWND told = NULL;
+        WindowFromAccessibleObject(object, &told);
+        std::string line = "  " + number + (told == below ? "" : " (told of another window)") + ": up" + Up(object) + ", previous " +
                            Navigated(object, NAVDIR_PREVIOUS) + ", next " + Navigated(object, NAVDIR_NEXT) +
                            ", first " + Navigated(object, NAVDIR_FIRSTCHILD) + ", last " +
                            Navigated(object, NAVDIR_LASTCHILD) + "; child 1: name " + Hex(named) + ", next " +
