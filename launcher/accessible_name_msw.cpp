@@ -470,11 +470,13 @@ LRESULT CALLBACK ServeAccessibleObject(HWND window, UINT message, WPARAM wParam,
 }
 
 // A window that has its record keeps it: each button names its parents again.
-// Should Windows refuse, the window answers screen readers as Windows' own
-// object would, without the launcher's names: said in the debug output, as
-// with the toolkit's other inner failures, since the player can do nothing
-// about it (it takes Windows running out of memory) and a box would stop a
-// sighted player for nothing, while the buttons still work by mouse and keys.
+// Should Windows refuse (it takes Windows running out of memory), the window
+// answers screen readers as Windows' own object would, without the launcher's
+// words, and the player is told in a warning box. The toolkit's debug output
+// would say it to nobody: the program as shipped logs nothing below
+// information. A box is little use to a sighted player, who has the pictures,
+// but it is the one place where the player who needs the words hears why they
+// are missing: a screen reader reads a message box.
 void InstallAccessibleProperties(HWND window, bool button, const wxString& name, const wxString& description)
 {
     AccessibleRecord* record = static_cast<AccessibleRecord*>(::GetPropW(window, k_recordProperty));
@@ -494,7 +496,7 @@ void InstallAccessibleProperties(HWND window, bool button, const wxString& name,
     if (kept)
         ::RemovePropW(window, k_recordProperty);
     record->Release();
-    wxLogDebug("Screen readers get no names from window %p: it could not be subclassed.", window);
+    wxLogWarning("Screen readers will not hear the buttons' names: Windows did not let the launcher give them.");
 }
 
 } // namespace
