@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include <X11/keysym.h>
 
@@ -117,6 +118,80 @@ TEST_F(WineWindow, ScreenReadersFindFivePushButtonsByTheirWordsAndWhatTheyDo)
                                     "    - | client | - | -\n" +
                                         walked + "by each button's window:\n" + asked);
     ExpectScreen({}, "the launcher as started after the names were read");
+}
+
+// The launcher's objects make one tree whichever way a screen reader goes:
+// down through the children, up through each object's parent, across through
+// its neighbours, and down again to the button under a point or with the
+// focus. Every child is an object of its own, so a child id names nothing
+// (E_INVALIDARG). Objects are numbered as the walk from the window met them:
+// 0 the window, 1 the panel, then the buttons.
+TEST_F(WineWindow, ScreenReadersMeetTheSameObjectsGoingDownUpAcrossAndToAPoint)
+{
+    ASSERT_NO_FATAL_FAILURE(Start());
+    s_x->Focus(m_window);
+    const std::string noChildId = "; child 1: name 0x80070057, next 0x80070057, object ";
+    const std::vector<const Placed*> buttons = ButtonsInOrder();
+    const int first = 2, last = first + static_cast<int>(buttons.size()) - 1;
+    std::string expected = "the tree every way:\n  1: up 0, previous none, next none, first " +
+                           std::to_string(first) + ", last " + std::to_string(last) + noChildId +
+                           std::to_string(first) + "\n";
+    std::string hits;
+    for (int i = first; i <= last; ++i)
+    {
+        expected += "  " + std::to_string(i) + ": up 1 0, previous " + (i > first ? std::to_string(i - 1) : "none") +
+                    ", next " + (i < last ? std::to_string(i + 1) : "none") + ", first none, last none" +
+                    noChildId + "0x80070057\n";
+        hits += "  at the middle of " + std::to_string(i) + ": 1 " + std::to_string(i) + " self\n";
+    }
+    expected += hits + "  focus: 1 " + std::to_string(first) + " self\n";
+    const std::string seen = ReadAsScreenReader(std::vector<std::string>{"tree"});
+    const size_t from = seen.find("the tree every way:\n"), to = seen.find("by each button's window:\n");
+    ASSERT_NE(from, std::string::npos) << seen;
+    EXPECT_EQ(seen.substr(from, to - from), expected) << seen;
+}
+
+// A screen reader may keep a button's object after the window has gone:
+// asked then, it answers with a failure and presses nothing. The launcher's
+// process ends with its window, so the failure seen here is COM's for a
+// server that has gone (docs/windows.md, what Wine cannot show).
+TEST_F(WineWindow, AButtonKeptAfterTheWindowHasGonePressesNothing)
+{
+    ASSERT_NO_FATAL_FAILURE(Start());
+    const std::string seen = ReadAsScreenReader(std::vector<std::string>{"keep", "Play"});
+    EXPECT_NE(seen.find("pressed Quit: 0x00000000\n"), std::string::npos) << seen;
+    const std::string after = "after the window went, Play: press 0x";
+    const size_t at = seen.find(after);
+    ASSERT_NE(at, std::string::npos) << seen;
+    const unsigned long pressed = std::strtoul(seen.c_str() + at + after.size(), nullptr, 16);
+    const size_t name = seen.find(", name 0x", at);
+    ASSERT_NE(name, std::string::npos) << seen;
+    const unsigned long named = std::strtoul(seen.c_str() + name + 9, nullptr, 16);
+    EXPECT_NE(pressed & 0x80000000ul, 0u) << "the press succeeded: " << seen;
+    EXPECT_NE(named & 0x80000000ul, 0u) << "the name was given: " << seen;
+    int code = -1;
+    ASSERT_TRUE(WaitForExit(code, k_wineSeconds));
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(m_install.Records(WineInstallation::k_game).empty());
+}
+
+// The same inside the program that served the objects, where the calls still
+// arrive: once a window has gone, each of its objects answers every question
+// with CO_E_OBJNOTCONNECTED, and the button's press reaches nobody.
+TEST_F(WineWindow, ObjectsOfAWindowThatHasGoneAreDisconnected)
+{
+    int code = -1;
+    const std::string seen = RunToEnd({QUILLBRAE_ACCESSIBLE_GONE}, k_wineSeconds + 10, &code);
+    EXPECT_EQ(code, 0) << seen;
+    std::string expected;
+    for (const char* whose : {"button", "frame"})
+    {
+        for (const char* question : {"press", "name", "children", "parent", "next", "focus", "state"})
+            expected += std::string(whose) + " " + question + ": 0x800401fd\n";
+        if (std::string(whose) == "button")
+            expected += "pressed: no\n";
+    }
+    EXPECT_EQ(seen, expected);
 }
 
 // What Windows' own screen reader and today's tools read through UI

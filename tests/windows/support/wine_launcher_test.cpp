@@ -210,16 +210,22 @@ std::string WineLauncherTest::ReadErrorBox()
 
 std::string WineLauncherTest::ReadAsScreenReader(const std::string& press)
 {
-    std::vector<std::string> arguments = {QUILLBRAE_ACCESSIBLE_NAMES, "60"};
-    if (!press.empty())
-        arguments.insert(arguments.end(), {"press", press});
-    int code = -1;
-    const std::string seen = RunToEnd(arguments, k_wineSeconds + 10, &code);
-    EXPECT_EQ(code, 0) << seen;
+    const std::string seen =
+        ReadAsScreenReader(press.empty() ? std::vector<std::string>() : std::vector<std::string>{"press", press});
     if (!press.empty())
     {
         EXPECT_NE(seen.find("pressed " + press + ": 0x00000000\n"), std::string::npos) << seen;
     }
+    return seen;
+}
+
+std::string WineLauncherTest::ReadAsScreenReader(const std::vector<std::string>& how)
+{
+    std::vector<std::string> arguments = {QUILLBRAE_ACCESSIBLE_NAMES, "60"};
+    arguments.insert(arguments.end(), how.begin(), how.end());
+    int code = -1;
+    const std::string seen = RunToEnd(arguments, k_wineSeconds + 10, &code);
+    EXPECT_EQ(code, 0) << seen;
     return seen;
 }
 

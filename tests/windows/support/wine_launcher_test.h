@@ -89,6 +89,9 @@ protected:
     // What a screen reader reads of the launcher through MSAA, and with a
     // button's name, that button pressed as a screen reader presses it.
     std::string ReadAsScreenReader(const std::string& press = std::string());
+    // The same with the other ways of accessible_names.exe ("tree",
+    // "keep NAME"), with what it prints.
+    std::string ReadAsScreenReader(const std::vector<std::string>& how);
 
     // Where the launcher must stand: centred in the work area.
     Rect LauncherRect() const { return s_x->Centred(Scaled(k_launcherWidth), Scaled(k_launcherHeight)); }
