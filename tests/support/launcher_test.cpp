@@ -56,6 +56,8 @@ void LauncherTest::Launch(const std::string& folder, const std::vector<std::stri
     env["GDK_SCALE"] = std::to_string(s_scale);
     for (const auto& [name, value] : environment)
         env[name] = value;
+    m_records = env["RECORD_DIR"];
+    m_expectedStarts.clear();
     m_launcher = std::make_unique<LauncherProcess>(s_x->DisplayName(), folder, arguments, env, m_program);
     // Generous: on a loaded machine, and under libfaketime, a start has taken near 3 s.
     ASSERT_TRUE(WaitUntil([&] { return s_x->ViewableWindowsOf(m_launcher->Pid()).size() == 1; }, 30.0))
@@ -95,11 +97,43 @@ void LauncherTest::ExpectScreen(const std::map<std::string, int>& states, const 
     ADD_FAILURE() << "the window does not show " << what << "; see " << stem << "-*.ppm";
 }
 
+size_t LauncherTest::Starts(const std::string& stub) const
+{
+    return ScratchInstallation::RecordsIn(m_records, stub).size();
+}
+
+// How long a program the launcher has just started may take to show up:
+// fork, exec and the stub writing its record, on a loaded machine.
+const double k_startSeconds = 1.0;
+
 void LauncherTest::ExpectUnchanged(const std::string& what)
 {
-    Settle();
-    EXPECT_TRUE(Screen() == Expected({})) << what << " changed the window";
+    // Once the ping is answered, the launcher has handled what came before it
+    // (a click, a key) and done what it does at once; a program it started
+    // then, or a box it opened, only needs its own time to show. So a second
+    // that must stay quiet, counted from here, catches a late fault and not
+    // just a slow machine, which a fixed wait from the input could not tell.
+    EXPECT_TRUE(s_x->Ping(m_window)) << "the launcher did not answer after " << what;
+    const Picture wanted = Expected({});
+    auto startsAsExpected = [&] {
+        for (const char* stub : ScratchInstallation::k_stubs)
+            if (Starts(stub) != m_expectedStarts[stub])
+                return false;
+        return true;
+    };
+    auto changed = [&] {
+        return !startsAsExpected() || !OtherWindows().empty() || !m_launcher->Running() || !(Screen() == wanted);
+    };
+    WaitUntil(changed, k_startSeconds);
+    EXPECT_TRUE(Screen() == wanted) << what << " changed the window";
     EXPECT_TRUE(m_launcher->Running()) << what << " ended the launcher";
+    if (!m_launcher->Running())
+        return;
+    EXPECT_TRUE(OtherWindows().empty()) << what << " opened a window";
+    for (const char* stub : ScratchInstallation::k_stubs)
+    {
+        EXPECT_EQ(Starts(stub), m_expectedStarts[stub]) << what << " started " << stub;
+    }
 }
 
 void LauncherTest::Click(const Placed& p, int width, int height)
@@ -137,7 +171,7 @@ void LauncherTest::DismissErrorBox()
 {
     ASSERT_TRUE(WaitUntil([&] { return OtherWindows().size() == 1; }, 10.0)) << "no error box appeared";
     const Window box = OtherWindows().front();
-    EXPECT_NE(s_x->Title(box).find("Error"), std::string::npos) << s_x->Title(box);
+    EXPECT_EQ(s_x->Title(box), "Quillbrae Error");
     // As its close button does: whichever window the manager lets have the
     // keys, the request reaches the box.
     s_x->RequestClose(box);
