@@ -63,8 +63,8 @@ void LauncherTest::Launch(const std::string& folder, const std::vector<std::stri
     ASSERT_TRUE(WaitUntil([&] { return s_x->ViewableWindowsOf(m_launcher->Pid()).size() == 1; }, 30.0))
         << "no launcher window appeared";
     m_window = s_x->ViewableWindowsOf(m_launcher->Pid()).front();
-    ExpectScreen({}, "the launcher as started");
-    ASSERT_FALSE(HasFailure());
+    // Only its own failure stops the test: one in an earlier case of a table does not.
+    ASSERT_TRUE(ExpectScreen({}, "the launcher as started"));
 }
 
 void LauncherTest::Start(const std::vector<std::string>& arguments,
@@ -84,10 +84,10 @@ Picture LauncherTest::Expected(const std::map<std::string, int>& states) const
     return ExpectedWindow(screen.At(0, 0), states, s_scale);
 }
 
-void LauncherTest::ExpectScreen(const std::map<std::string, int>& states, const std::string& what)
+bool LauncherTest::ExpectScreen(const std::map<std::string, int>& states, const std::string& what)
 {
     if (WaitUntil([&] { return Screen() == Expected(states); }, 10.0))
-        return;
+        return true;
     // Tests over desktops are named "Test/desktop".
     std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
     std::replace(name.begin(), name.end(), '/', '-');
@@ -95,6 +95,7 @@ void LauncherTest::ExpectScreen(const std::map<std::string, int>& states, const 
     WritePpm(stem + "-seen.ppm", Screen());
     WritePpm(stem + "-wanted.ppm", Expected(states));
     ADD_FAILURE() << "the window does not show " << what << "; see " << stem << "-*.ppm";
+    return false;
 }
 
 size_t LauncherTest::Starts(const std::string& stub) const
@@ -133,6 +134,8 @@ void LauncherTest::ExpectUnchanged(const std::string& what)
     for (const char* stub : ScratchInstallation::k_stubs)
     {
         EXPECT_EQ(Starts(stub), m_expectedStarts[stub]) << what << " started " << stub;
+        // Taken as it is, so that the next check blames only what comes next.
+        m_expectedStarts[stub] = Starts(stub);
     }
 }
 

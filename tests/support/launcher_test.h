@@ -44,7 +44,8 @@ protected:
 
     // Waits for the window to show the pictures in these states; on failure
     // leaves what it saw and what it wanted in the build folder.
-    void ExpectScreen(const std::map<std::string, int>& states, const std::string& what);
+    // Gives whether it did.
+    bool ExpectScreen(const std::map<std::string, int>& states, const std::string& what);
     // For what must not happen: once the launcher has handled the input
     // before, the window is as started, no other window has opened, the
     // launcher runs on, and no program has started but m_expectedStarts.
