@@ -540,7 +540,8 @@ bool XSession::Ping(Window window)
     event.xclient.data.l[2] = static_cast<long>(window);
     XSendEvent(display, window, False, NoEventMask, &event);
     Flush();
-    const bool answered = WaitUntil(
+    bool answered = false;
+    WaitUntil(
         [&] {
             while (XPending(display) > 0)
             {
@@ -548,9 +549,11 @@ bool XSession::Ping(Window window)
                 XNextEvent(display, &in);
                 if (in.type == ClientMessage && in.xclient.message_type == protocols &&
                     static_cast<Atom>(in.xclient.data.l[0]) == ping && in.xclient.data.l[1] == m_pings)
-                    return true;
+                    answered = true;
             }
-            return false;
+            // A client that has gone answers nothing; no need to wait for it.
+            XWindowAttributes attributes;
+            return answered || !XGetWindowAttributes(display, window, &attributes);
         },
         30.0);
     XSelectInput(display, root, NoEventMask);

@@ -121,7 +121,8 @@ public:
     // Pings a client's window as window managers do (_NET_WM_PING) and waits
     // for the answer. A GTK client answers only once it has handled every
     // event the server gave it before the ping, so the answer marks that
-    // earlier input, a click or a key, as handled. False if none comes.
+    // earlier input, a click or a key, as handled. False if none comes, at
+    // once if the window has gone.
     bool Ping(Window window);
 
 private:
