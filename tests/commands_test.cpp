@@ -241,7 +241,11 @@ TEST_F(Commands, SpaceBarClicksTheFocusedButtonAsItIsLetGo)
     Tab();
     s_x->KeyDown(XK_space);
     ExpectScreen({{"manual", 3}}, "User Guide pressed while the space bar is held");
-    EXPECT_TRUE(m_install.Records(ScratchInstallation::k_viewer).empty()) << "clicked while the space bar was held";
+    // Once the launcher has answered, it has handled the key; a viewer it
+    // started then needs no more than a second to show.
+    ASSERT_TRUE(s_x->Ping(m_window)) << "the launcher did not answer";
+    EXPECT_FALSE(WaitUntil([&] { return !m_install.Records(ScratchInstallation::k_viewer).empty(); }, 1.0))
+        << "clicked while the space bar was held";
     s_x->KeyUp(XK_space);
     const StubRecord viewer = Started(ScratchInstallation::k_viewer);
     ASSERT_EQ(viewer.args.size(), 2u);
