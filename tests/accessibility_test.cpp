@@ -72,6 +72,14 @@ private:
 // countdown of 15 minutes takes 4.5 seconds.
 const int k_speedUp = 200;
 const double k_countdownSeconds = 15 * 60.0 / k_speedUp;
+// Time enough for a sanitized launcher to end on a loaded machine, far short
+// of a countdown run at the real clock's pace.
+const double k_atOnceSeconds = 10.0;
+
+double SecondsSince(Clock::time_point start)
+{
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
 
 class Accessibility : public LauncherTest
 {
@@ -238,15 +246,21 @@ TEST_P(AccessibleClick, DoesWhatAMouseClickDoesWithThePointerFarAway)
     switch (click.ending)
     {
     case Ending::AtOnce:
-        EXPECT_TRUE(m_launcher->WaitForExit(code, 1.0)) << "still running a second after the click";
+        // Counted from the click, whatever the wait for the stub took. A
+        // sanitized launcher on a loaded machine takes its time to end; what
+        // it must not do is wait for a countdown, of 15 minutes here.
+        EXPECT_TRUE(m_launcher->WaitForExit(code, std::max(0.0, k_atOnceSeconds - SecondsSince(clicked))))
+            << "still running " << k_atOnceSeconds << " s after the click";
         EXPECT_EQ(code, 0);
         break;
     case Ending::AfterCountdown:
         EXPECT_TRUE(m_launcher->WaitForExit(code, k_countdownSeconds + 5.0)) << "the countdown did not close it";
         EXPECT_EQ(code, 0);
-        EXPECT_NEAR(std::chrono::duration<double>(Clock::now() - clicked).count(), k_countdownSeconds, 1.0);
+        EXPECT_NEAR(SecondsSince(clicked), k_countdownSeconds, 1.0);
         break;
     case Ending::Never:
+        if (click.stub != nullptr)
+            m_expectedStarts[click.stub] = 1;
         ExpectUnchanged("the click");
         break;
     }

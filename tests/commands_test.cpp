@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <utility>
@@ -37,6 +38,10 @@ const Placed& k_setup = Button("setup");
 const Placed& k_quit = Button("quit");
 
 const std::vector<int> k_standardDescriptors{0, 1, 2};
+
+// Time enough for a launcher to end on a loaded machine, counted from the
+// click that ends it.
+const double k_atOnceSeconds = 10.0;
 
 // libfaketime runs the launcher's clocks, and so its timers, this many times
 // faster: the 15-minute countdown takes 4.5 seconds.
@@ -98,18 +103,79 @@ protected:
     }
 };
 
-TEST_F(Commands, PlayStartsTheGameFromTheInstallationFolderAndGoesAway)
+// What each command starts, and how: the program, its arguments after the
+// program's own name, its working folder, its descriptors; and whether the
+// window stays (the button lit under the pointer, no box) or goes, the
+// launcher ending with code 0 and the program running on.
+struct CommandCase
 {
-    ASSERT_NO_FATAL_FAILURE(Start({}, m_install.Environment(60)));
-    Click(k_play);
-    EXPECT_EQ(ExitCode(), 0);
+    const char* name;
+    const Placed* button;
+    const char* stub;
+    std::string (ScratchInstallation::*program)() const; // nullptr: the registered desktop program
+    std::string (ScratchInstallation::*argument)() const; // nullptr: none
+    const char* url;                                      // the argument instead, if any
+    bool windowStays;
+};
 
-    const StubRecord game = Started(ScratchInstallation::k_game);
-    EXPECT_EQ(game.args, std::vector<std::string>{m_install.GamePath()}) << "its full path and nothing else";
-    EXPECT_EQ(game.cwd, m_install.Path()) << "the installation folder, not Data";
-    EXPECT_EQ(game.fds, k_standardDescriptors) << "none of the launcher's descriptors";
-    EXPECT_EQ(kill(game.pid, 0), 0) << "the game runs on after the launcher";
+void PrintTo(const CommandCase& c, std::ostream* out)
+{
+    *out << c.name;
 }
+
+const CommandCase k_commands[] = {
+    {"Play", &k_play, ScratchInstallation::k_game, &ScratchInstallation::GamePath, nullptr, nullptr, false},
+    {"Setup", &k_setup, ScratchInstallation::k_setup, &ScratchInstallation::SetupPath, nullptr, nullptr, true},
+    {"UserGuide", &k_manual, ScratchInstallation::k_viewer, nullptr, &ScratchInstallation::GuidePath, nullptr, true},
+    {"WebSite", &k_titlePicture, ScratchInstallation::k_browser, nullptr, nullptr, k_website, true},
+};
+
+class Command : public Commands, public ::testing::WithParamInterface<CommandCase>
+{
+};
+
+TEST_P(Command, StartsItsProgramAsTheDesktopDoesAndLeavesTheWindowAsItShould)
+{
+    const CommandCase& c = GetParam();
+    ASSERT_NO_FATAL_FAILURE(Start({}, m_install.Environment(60)));
+    Click(*c.button);
+    if (!c.windowStays)
+    {
+        EXPECT_EQ(ExitCode(k_atOnceSeconds), 0);
+    }
+
+    const StubRecord started = Started(c.stub);
+    ASSERT_FALSE(started.args.empty());
+    if (c.program != nullptr)
+    {
+        EXPECT_EQ(started.args[0], (m_install.*c.program)()) << "its full path";
+        EXPECT_EQ(started.cwd, m_install.Path()) << "the installation folder, not Data";
+    }
+    std::vector<std::string> arguments;
+    if (c.argument != nullptr)
+        arguments.push_back((m_install.*c.argument)());
+    if (c.url != nullptr)
+        arguments.push_back(c.url);
+    EXPECT_EQ(std::vector<std::string>(started.args.begin() + 1, started.args.end()), arguments)
+        << "as one argument each, and nothing else";
+    EXPECT_EQ(started.fds, k_standardDescriptors) << "none of the launcher's descriptors";
+
+    if (!c.windowStays)
+    {
+        EXPECT_TRUE(Alive(started.pid)) << "the program runs on after the launcher";
+        return;
+    }
+    m_expectedStarts[c.stub] = 1;
+    if (c.button == &k_titlePicture)
+        ExpectUnchanged("opening the web site");
+    else
+        ExpectScreen({{c.button->stem, 2}}, std::string(c.name) + " under the pointer");
+    EXPECT_TRUE(OtherWindows().empty()) << "an error box";
+    EXPECT_TRUE(m_launcher->Running());
+}
+
+INSTANTIATE_TEST_SUITE_P(Buttons, Command, ::testing::ValuesIn(k_commands),
+                         [](const ::testing::TestParamInfo<CommandCase>& info) { return std::string(info.param.name); });
 
 TEST_F(Commands, PlayWithTheGameMissingShowsTheErrorAfterTheWindowHasGoneThenEndsWithZero)
 {
@@ -121,18 +187,6 @@ TEST_F(Commands, PlayWithTheGameMissingShowsTheErrorAfterTheWindowHasGoneThenEnd
     EXPECT_TRUE(m_launcher->Running()) << "the launcher waits for the box to be dismissed";
     ASSERT_NO_FATAL_FAILURE(DismissErrorBox());
     EXPECT_EQ(ExitCode(), 0);
-}
-
-TEST_F(Commands, SetupStartsTheSetupProgramAndTheWindowStays)
-{
-    ASSERT_NO_FATAL_FAILURE(Start({}, m_install.Environment(60)));
-    Click(k_setup);
-    const StubRecord setup = Started(ScratchInstallation::k_setup);
-    EXPECT_EQ(setup.args, std::vector<std::string>{m_install.SetupPath()});
-    EXPECT_EQ(setup.cwd, m_install.Path());
-    EXPECT_EQ(setup.fds, k_standardDescriptors);
-    ExpectScreen({{"setup", 2}}, "Setup under the pointer");
-    EXPECT_TRUE(OtherWindows().empty());
 }
 
 TEST_F(Commands, CountdownClosesTheWindowFifteenMinutesAfterTheLatestSetupClick)
@@ -171,22 +225,11 @@ TEST_F(Commands, QuitDuringTheCountdownClosesAtOnce)
     ASSERT_NO_FATAL_FAILURE(Start());
     Click(k_setup);
     Started(ScratchInstallation::k_setup);
-    const Clock::time_point start = Clock::now();
     Click(k_quit);
-    EXPECT_EQ(ExitCode(), 0);
-    EXPECT_LT(SecondsSince(start), 2.0);
-}
-
-TEST_F(Commands, UserGuideOpensTheGuideWithTheRegisteredViewer)
-{
-    ASSERT_NO_FATAL_FAILURE(Start({}, m_install.Environment(60)));
-    Click(k_manual);
-    const StubRecord viewer = Started(ScratchInstallation::k_viewer);
-    ASSERT_EQ(viewer.args.size(), 2u);
-    EXPECT_EQ(viewer.args[1], m_install.GuidePath()) << "the guide's full path as one argument";
-    EXPECT_EQ(viewer.fds, k_standardDescriptors);
-    ExpectScreen({{"manual", 2}}, "User Guide under the pointer");
-    EXPECT_TRUE(OtherWindows().empty());
+    // Counted from the click, not from the wait for the pointer before it; the
+    // countdown runs at the real clock's pace here, so a launcher that waits
+    // for it is still there long after this.
+    EXPECT_EQ(ExitCode(k_atOnceSeconds), 0) << "Quit waited for the countdown";
 }
 
 // The focus starts on Play; one Tab takes it to User Guide. The space bar
@@ -198,23 +241,16 @@ TEST_F(Commands, SpaceBarClicksTheFocusedButtonAsItIsLetGo)
     Tab();
     s_x->KeyDown(XK_space);
     ExpectScreen({{"manual", 3}}, "User Guide pressed while the space bar is held");
-    EXPECT_TRUE(m_install.Records(ScratchInstallation::k_viewer).empty()) << "clicked while the space bar was held";
+    // Once the launcher has answered, it has handled the key; a viewer it
+    // started then needs no more than a second to show.
+    ASSERT_TRUE(s_x->Ping(m_window)) << "the launcher did not answer";
+    EXPECT_FALSE(WaitUntil([&] { return !m_install.Records(ScratchInstallation::k_viewer).empty(); }, 1.0))
+        << "clicked while the space bar was held";
     s_x->KeyUp(XK_space);
     const StubRecord viewer = Started(ScratchInstallation::k_viewer);
     ASSERT_EQ(viewer.args.size(), 2u);
     EXPECT_EQ(viewer.args[1], m_install.GuidePath());
     ExpectScreen({}, "User Guide back to its normal picture");
-}
-
-TEST_F(Commands, TitlePictureOpensTheWebSiteInTheDefaultBrowser)
-{
-    ASSERT_NO_FATAL_FAILURE(Start({}, m_install.Environment(60)));
-    Click(k_titlePicture);
-    const StubRecord browser = Started(ScratchInstallation::k_browser);
-    ASSERT_EQ(browser.args.size(), 2u);
-    EXPECT_EQ(browser.args[1], k_website);
-    ExpectUnchanged("opening the web site");
-    EXPECT_TRUE(OtherWindows().empty());
 }
 
 TEST_F(Commands, GuideOrWebSiteThatCannotBeOpenedGivesAnErrorBoxStartsNothingAndTheWindowStays)

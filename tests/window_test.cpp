@@ -238,7 +238,42 @@ TEST_P(LauncherWindow, ClickOnTheBackgroundDoesNothing)
         s_x->ReleaseButton();
         ExpectUnchanged(std::string("a click on ") + spot.where);
     }
-    EXPECT_EQ(s_x->ViewableWindowsOf(m_launcher->Pid()).size(), 1u);
+}
+
+// The title picture has no hover or pressed picture to show where it ends:
+// only what a click opens does. One device pixel outside each edge opens
+// nothing, the pixel inside opens the web site.
+TEST_P(LauncherWindow, TitlePictureTakesClicksUpToItsEdgesAndNoFurther)
+{
+    ASSERT_NO_FATAL_FAILURE(Start());
+    const int s = s_scale, left = k_titlePicture.x * s, top = k_titlePicture.y * s;
+    const int right = left + k_titleWidth * s - 1, bottom = top + k_titleHeight * s - 1;
+    const int midX = (left + right) / 2, midY = (top + bottom) / 2;
+    const struct
+    {
+        const char* edge;
+        int insideX, insideY, outsideX, outsideY;
+    } edges[] = {{"left", left, midY, left - 1, midY},
+                 {"right", right, midY, right + 1, midY},
+                 {"top", midX, top, midX, top - 1},
+                 {"bottom", midX, bottom, midX, bottom + 1}};
+    const Rect r = LauncherRect();
+    for (const auto& e : edges)
+    {
+        SCOPED_TRACE(std::string("the ") + e.edge + " edge");
+        ASSERT_TRUE(s_x->MovePointer(r.x + e.outsideX, r.y + e.outsideY));
+        s_x->PressButton();
+        s_x->ReleaseButton();
+        ExpectUnchanged("a click just outside the title picture");
+
+        ASSERT_TRUE(s_x->MovePointer(r.x + e.insideX, r.y + e.insideY));
+        s_x->PressButton();
+        s_x->ReleaseButton();
+        const size_t opened = ++m_expectedStarts[ScratchInstallation::k_browser];
+        EXPECT_TRUE(WaitUntil([&] { return Starts(ScratchInstallation::k_browser) >= opened; }, 10.0))
+            << "a click just inside the title picture opened no web site";
+        ExpectUnchanged("a click just inside the title picture");
+    }
 }
 
 TEST_P(LauncherWindow, TabMovesFocusInCreationOrderWithoutChangingAPixel)
@@ -261,6 +296,7 @@ TEST_P(LauncherWindow, TabMovesFocusInCreationOrderWithoutChangingAPixel)
         Tab();
         ExpectScreen({}, "the normal picture once the focus has moved on");
         s_x->KeyUp(XK_space);
+        ExpectUnchanged("letting go of the space bar after a Tab");
     }
     // The title picture has the focus now and no pressed picture; one more Tab
     // brings the focus back round to Play.
@@ -320,14 +356,15 @@ TEST_P(LauncherWindow, AFailedPlayLeavesAnErrorBoxThatCannotBeLost)
         s_x->PressButton();
         s_x->ReleaseButton();
         // Managers differ in what the click does (mutter keeps the focus on
-        // the box); none may put the other window above it.
-        Settle();
+        // the box); none may put the other window above it. No manager says
+        // when it has handled a click, so the box must stay on top for a
+        // whole second after the server has taken the click.
         auto boxOnTop = [&] {
             const std::vector<Window> stacking = s_x->Stacking();
             const auto boxAt = std::find(stacking.begin(), stacking.end(), box);
             return boxAt != stacking.end() && boxAt > std::find(stacking.begin(), stacking.end(), other);
         };
-        EXPECT_TRUE(boxOnTop()) << "the box stays above the window clicked";
+        EXPECT_FALSE(WaitUntil([&] { return !boxOnTop(); }, 1.0)) << "the box stays above the window clicked";
         s_x->CloseWindow(other);
     }
     ASSERT_NO_FATAL_FAILURE(DismissErrorBox());
@@ -383,8 +420,7 @@ class LauncherArguments : public LauncherTest, public ::testing::WithParamInterf
 TEST_P(LauncherArguments, AreIgnoredAndACloseRequestEndsItWithCodeZero)
 {
     ASSERT_NO_FATAL_FAILURE(Start(GetParam()));
-    Settle();
-    EXPECT_EQ(s_x->ViewableWindowsOf(m_launcher->Pid()).size(), 1u) << "no message box beside the window";
+    ExpectUnchanged("starting with these arguments");
 
     s_x->RequestClose(m_window);
     int code = -1;

@@ -56,13 +56,15 @@ void LauncherTest::Launch(const std::string& folder, const std::vector<std::stri
     env["GDK_SCALE"] = std::to_string(s_scale);
     for (const auto& [name, value] : environment)
         env[name] = value;
+    m_records = env["RECORD_DIR"];
+    m_expectedStarts.clear();
     m_launcher = std::make_unique<LauncherProcess>(s_x->DisplayName(), folder, arguments, env, m_program);
     // Generous: on a loaded machine, and under libfaketime, a start has taken near 3 s.
     ASSERT_TRUE(WaitUntil([&] { return s_x->ViewableWindowsOf(m_launcher->Pid()).size() == 1; }, 30.0))
         << "no launcher window appeared";
     m_window = s_x->ViewableWindowsOf(m_launcher->Pid()).front();
-    ExpectScreen({}, "the launcher as started");
-    ASSERT_FALSE(HasFailure());
+    // Only its own failure stops the test: one in an earlier case of a table does not.
+    ASSERT_TRUE(ExpectScreen({}, "the launcher as started"));
 }
 
 void LauncherTest::Start(const std::vector<std::string>& arguments,
@@ -82,10 +84,10 @@ Picture LauncherTest::Expected(const std::map<std::string, int>& states) const
     return ExpectedWindow(screen.At(0, 0), states, s_scale);
 }
 
-void LauncherTest::ExpectScreen(const std::map<std::string, int>& states, const std::string& what)
+bool LauncherTest::ExpectScreen(const std::map<std::string, int>& states, const std::string& what)
 {
     if (WaitUntil([&] { return Screen() == Expected(states); }, 10.0))
-        return;
+        return true;
     // Tests over desktops are named "Test/desktop".
     std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
     std::replace(name.begin(), name.end(), '/', '-');
@@ -93,13 +95,48 @@ void LauncherTest::ExpectScreen(const std::map<std::string, int>& states, const 
     WritePpm(stem + "-seen.ppm", Screen());
     WritePpm(stem + "-wanted.ppm", Expected(states));
     ADD_FAILURE() << "the window does not show " << what << "; see " << stem << "-*.ppm";
+    return false;
 }
+
+size_t LauncherTest::Starts(const std::string& stub) const
+{
+    return ScratchInstallation::RecordsIn(m_records, stub).size();
+}
+
+// How long a program the launcher has just started may take to show up:
+// fork, exec and the stub writing its record, on a loaded machine.
+const double k_startSeconds = 1.0;
 
 void LauncherTest::ExpectUnchanged(const std::string& what)
 {
-    Settle();
-    EXPECT_TRUE(Screen() == Expected({})) << what << " changed the window";
+    // Once the ping is answered, the launcher has handled what came before it
+    // (a click, a key) and done what it does at once; a program it started
+    // then, or a box it opened, only needs its own time to show. So a second
+    // that must stay quiet, counted from here, catches a late fault and not
+    // just a slow machine, which a fixed wait from the input could not tell.
+    EXPECT_TRUE(s_x->Ping(m_window)) << "the launcher did not answer after " << what;
+    const Picture wanted = Expected({});
+    auto startsAsExpected = [&] {
+        for (const char* stub : ScratchInstallation::k_stubs)
+            if (Starts(stub) != m_expectedStarts[stub])
+                return false;
+        return true;
+    };
+    auto changed = [&] {
+        return !startsAsExpected() || !OtherWindows().empty() || !m_launcher->Running() || !(Screen() == wanted);
+    };
+    WaitUntil(changed, k_startSeconds);
+    EXPECT_TRUE(Screen() == wanted) << what << " changed the window";
     EXPECT_TRUE(m_launcher->Running()) << what << " ended the launcher";
+    if (!m_launcher->Running())
+        return;
+    EXPECT_TRUE(OtherWindows().empty()) << what << " opened a window";
+    for (const char* stub : ScratchInstallation::k_stubs)
+    {
+        EXPECT_EQ(Starts(stub), m_expectedStarts[stub]) << what << " started " << stub;
+        // Taken as it is, so that the next check blames only what comes next.
+        m_expectedStarts[stub] = Starts(stub);
+    }
 }
 
 void LauncherTest::Click(const Placed& p, int width, int height)
@@ -137,7 +174,7 @@ void LauncherTest::DismissErrorBox()
 {
     ASSERT_TRUE(WaitUntil([&] { return OtherWindows().size() == 1; }, 10.0)) << "no error box appeared";
     const Window box = OtherWindows().front();
-    EXPECT_NE(s_x->Title(box).find("Error"), std::string::npos) << s_x->Title(box);
+    EXPECT_EQ(s_x->Title(box), "Quillbrae Error");
     // As its close button does: whichever window the manager lets have the
     // keys, the request reaches the box.
     s_x->RequestClose(box);

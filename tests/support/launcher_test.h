@@ -44,9 +44,15 @@ protected:
 
     // Waits for the window to show the pictures in these states; on failure
     // leaves what it saw and what it wanted in the build folder.
-    void ExpectScreen(const std::map<std::string, int>& states, const std::string& what);
-    // For what must not happen: gives the launcher time to do it, then looks.
+    // Gives whether it did.
+    bool ExpectScreen(const std::map<std::string, int>& states, const std::string& what);
+    // For what must not happen: once the launcher has handled the input
+    // before, the window is as started, no other window has opened, the
+    // launcher runs on, and no program has started but m_expectedStarts.
     void ExpectUnchanged(const std::string& what);
+    // How many times a stub (ScratchInstallation::k_game, ...) of the
+    // installation the launcher runs from has started.
+    size_t Starts(const std::string& stub) const;
 
     // At window coordinates at 100 %, which the scale multiplies.
     bool PointAt(int x, int y)
@@ -66,7 +72,7 @@ protected:
 
     // The launcher's windows other than its main one: error boxes.
     std::vector<Window> OtherWindows();
-    // Waits for an error box and dismisses it with a close request.
+    // Waits for an error box, checks its title and dismisses it with a close request.
     void DismissErrorBox();
 
     static XSession* s_x;
@@ -82,6 +88,9 @@ protected:
     std::unique_ptr<LauncherProcess> m_launcher;
     Window m_window = 0;
     Rect m_area; // the work area the launcher started in
+    std::string m_records; // where its stubs write down their starts
+    // The starts of each stub that the test has asked for so far.
+    std::map<std::string, size_t> m_expectedStarts;
 
 private:
     void Launch(const std::string& folder, const std::vector<std::string>& arguments,

@@ -65,7 +65,7 @@ ScratchInstallation::ScratchInstallation(size_t minimumPathLength)
 
 ScratchInstallation::~ScratchInstallation()
 {
-    for (const char* stub : {k_game, k_setup, k_viewer, k_browser})
+    for (const char* stub : k_stubs)
         for (const StubRecord& r : Records(stub))
             kill(r.pid, SIGKILL);
 }
@@ -136,10 +136,10 @@ void ScratchInstallation::UnregisterBrowser()
               "[Default Applications]\napplication/pdf=test-viewer.desktop\n");
 }
 
-std::vector<StubRecord> ScratchInstallation::Records(const std::string& stub) const
+std::vector<StubRecord> ScratchInstallation::RecordsIn(const std::string& folder, const std::string& stub)
 {
     std::vector<std::pair<fs::file_time_type, StubRecord>> found;
-    for (const fs::directory_entry& entry : fs::directory_iterator(m_records.Path()))
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder))
     {
         const std::string name = entry.path().filename().string();
         if (name.rfind(stub + ".", 0) != 0 || name.find(".part") != std::string::npos)

@@ -60,7 +60,10 @@ public:
     std::string RecordsFolder() const { return m_records.Path(); }
 
     // The records of one stub (k_game, ...), oldest first.
-    std::vector<StubRecord> Records(const std::string& stub) const;
+    std::vector<StubRecord> Records(const std::string& stub) const { return RecordsIn(RecordsFolder(), stub); }
+    // The same from the records folder of any installation (its RECORD_DIR).
+    static std::vector<StubRecord> RecordsIn(const std::string& folder, const std::string& stub);
+    static constexpr const char* k_stubs[] = {k_game, k_setup, k_viewer, k_browser};
 
 private:
     ScratchFolder m_folder;

@@ -520,6 +520,46 @@ void XSession::RequestClose(Window window)
     Flush();
 }
 
+bool XSession::Ping(Window window)
+{
+    Display* display = m_display.get();
+    const Window root = DefaultRootWindow(display);
+    const Atom protocols = XInternAtom(display, "WM_PROTOCOLS", False);
+    const Atom ping = XInternAtom(display, "_NET_WM_PING", False);
+    // The answer goes to the root window for the window manager; any client
+    // that listens there for windows coming and going hears it too.
+    XSelectInput(display, root, SubstructureNotifyMask);
+    XEvent event;
+    std::memset(&event, 0, sizeof event);
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = protocols;
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(ping);
+    event.xclient.data.l[1] = ++m_pings; // told apart from earlier pings by the time it carries
+    event.xclient.data.l[2] = static_cast<long>(window);
+    XSendEvent(display, window, False, NoEventMask, &event);
+    Flush();
+    bool answered = false;
+    WaitUntil(
+        [&] {
+            while (XPending(display) > 0)
+            {
+                XEvent in;
+                XNextEvent(display, &in);
+                if (in.type == ClientMessage && in.xclient.message_type == protocols &&
+                    static_cast<Atom>(in.xclient.data.l[0]) == ping && in.xclient.data.l[1] == m_pings)
+                    answered = true;
+            }
+            // A client that has gone answers nothing; no need to wait for it.
+            XWindowAttributes attributes;
+            return answered || !XGetWindowAttributes(display, window, &attributes);
+        },
+        30.0);
+    XSelectInput(display, root, NoEventMask);
+    return answered;
+}
+
 bool WaitUntil(const std::function<bool()>& condition, double seconds)
 {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
@@ -530,9 +570,4 @@ bool WaitUntil(const std::function<bool()>& condition, double seconds)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     return true;
-}
-
-void Settle()
-{
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
 }

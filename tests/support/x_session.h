@@ -118,6 +118,12 @@ public:
     void Focus(Window window);
     // What a window manager sends when the user closes a window.
     void RequestClose(Window window);
+    // Pings a client's window as window managers do (_NET_WM_PING) and waits
+    // for the answer. A GTK client answers only once it has handled every
+    // event the server gave it before the ping, so the answer marks that
+    // earlier input, a click or a key, as handled. False if none comes, at
+    // once if the window has gone.
+    bool Ping(Window window);
 
 private:
     void Flush();
@@ -140,6 +146,7 @@ private:
     std::optional<SessionBus> m_bus;
     ChildProcess m_manager;
     std::unique_ptr<Display, CloseDisplay> m_display;
+    long m_pings = 0;
 };
 
 // Mapped top-level windows of that process on any X display, by their
@@ -150,7 +157,5 @@ std::vector<Window> ViewableWindowsOf(Display* display, pid_t pid);
 // The default is generous for a loaded machine: it returns as soon as it holds.
 bool WaitUntil(const std::function<bool()>& condition, double seconds = 30.0);
 
-// Lets the client under test catch up before looking for what must not happen.
-void Settle();
 
 #endif
