@@ -164,7 +164,12 @@ public:
         for (const auto& made : m_made)
             if (made.first == size)
                 return made.second;
-        m_made.emplace_back(size, Make(size));
+        wxBitmap bitmap = Make(size);
+        // The bundle gives the toolkit each bitmap with this scale set, and a
+        // bitmap that has another is copied whole to set it: a copy of every
+        // picture for as long as its button lives, besides the one kept here.
+        bitmap.SetScaleFactor(static_cast<double>(size.y) / m_size.y);
+        m_made.emplace_back(size, bitmap);
         return m_made.back().second;
     }
 
