@@ -165,9 +165,10 @@ public:
             if (made.first == size)
                 return made.second;
         wxBitmap bitmap = Make(size);
-        // The bundle gives the toolkit each bitmap with this scale set, and a
-        // bitmap that has another is copied whole to set it: a copy of every
-        // picture for as long as its button lives, besides the one kept here.
+        // The bundle hands each bitmap on with this scale set, and copies
+        // whole a bitmap that has another to set it. A button asks twice and
+        // keeps both answers: without it, each picture at 200 % would be in
+        // memory three times instead of once.
         bitmap.SetScaleFactor(static_cast<double>(size.y) / m_size.y);
         m_made.emplace_back(size, bitmap);
         return m_made.back().second;
