@@ -164,7 +164,13 @@ public:
         for (const auto& made : m_made)
             if (made.first == size)
                 return made.second;
-        m_made.emplace_back(size, Make(size));
+        wxBitmap bitmap = Make(size);
+        // The bundle hands each bitmap on with this scale set, and copies
+        // whole a bitmap that has another to set it. A button asks twice and
+        // keeps both answers: without it, each picture at 200 % would be in
+        // memory three times instead of once.
+        bitmap.SetScaleFactor(static_cast<double>(size.y) / m_size.y);
+        m_made.emplace_back(size, bitmap);
         return m_made.back().second;
     }
 
