@@ -248,10 +248,13 @@ INSTANTIATE_TEST_SUITE_P(Ways, WineClosing, ::testing::Values("Quit", "ScreenRea
 // The reader of the pictures takes a plain 24-bit bitmap resource, bottom-up
 // or top-down, and refuses every other form, and any whose pixels would not
 // all lie within it, without reading a byte past its end: each lies flush
-// against an inaccessible page, where such a read would end the reader.
+// against an inaccessible page, where such a read would end the reader. A
+// picture for 200 % is handed out as one bitmap however often it is asked for:
+// the toolkit copies a bitmap whose scale is not the one asked for, and a
+// button keeps what it got from each ask.
 using WinePictureReader = WineLauncherTest;
 
-TEST_F(WinePictureReader, TakesPlainBitmapsAndRefusesTheRestWithoutReadingPastThem)
+TEST_F(WinePictureReader, TakesPlainBitmapsRefusesTheRestAndHandsOutEachPictureOnce)
 {
     int code = -1;
     const std::string seen = RunToEnd({QUILLBRAE_BITMAP_READER}, k_wineSeconds, &code);
@@ -270,7 +273,8 @@ TEST_F(WinePictureReader, TakesPlainBitmapsAndRefusesTheRestWithoutReadingPastTh
                     "compression_rle8: refused\n"
                     "colour_table: refused\n"
                     "shorter_than_header: refused\n"
-                    "shorter_than_pixels: refused\n");
+                    "shorter_than_pixels: refused\n"
+                    "website1 bundle: 600x460 at scale 2, one bitmap for both asks\n");
 }
 
 } // namespace

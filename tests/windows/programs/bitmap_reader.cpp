@@ -4,11 +4,16 @@
 // each, whether the reader refused it or what it made of it: the size, and
 // whether the pixels are those given. A fault there, or a signed overflow
 // (a trap in this build), ends the program at once with the fault's code.
+// Then asks a picture bundle twice for the title picture at 200 %, as a
+// button asks, and prints its size, its scale and whether both answers are
+// one bitmap: two would be a copy of the whole picture that the button keeps.
 
 #include <climits>
 #include <cstring>
 #include <string>
 #include <vector>
+
+#include <wx/init.h>
 
 #include "resource_bitmap.h"
 #include "test_program_msw.h"
@@ -144,6 +149,16 @@ LONG WINAPI EndOnFault(EXCEPTION_POINTERS* fault)
     ExitProcess(fault->ExceptionRecord->ExceptionCode);
 }
 
+std::string TitlePictureAtTwiceTheSize()
+{
+    const wxBitmapBundle bundle = LoadResourceBitmapBundle("website1");
+    const wxSize size = bundle.GetDefaultSize() * 2;
+    const wxBitmap first = bundle.GetBitmap(size), second = bundle.GetBitmap(size);
+    return std::to_string(first.GetWidth()) + "x" + std::to_string(first.GetHeight()) + " at scale " +
+           std::to_string(static_cast<int>(first.GetScaleFactor())) + ", " +
+           (first.GetHBITMAP() == second.GetHBITMAP() ? "one bitmap for both asks" : "a copy for each ask");
+}
+
 } // namespace
 
 int main()
@@ -154,5 +169,7 @@ int main()
         Print(std::string(c.name) + ": ");
         Print(Outcome(c) + "\n");
     }
+    wxInitializer toolkit;
+    Print("website1 bundle: " + TitlePictureAtTwiceTheSize() + "\n");
     return 0;
 }
