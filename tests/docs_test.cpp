@@ -80,6 +80,9 @@ struct DocLine
     std::string file;
     int number;
     std::string text;
+    // Inside a ``` block: what a program printed, quoted, not the document's
+    // own statement.
+    bool quoted = false;
 
     std::string Where() const { return file + ":" + std::to_string(number); }
 };
@@ -98,8 +101,13 @@ std::vector<DocLine> DocLines()
     for (const std::string& file : files)
     {
         int number = 0;
+        bool quoted = false;
         for (const std::string& text : Lines(ReadSource(file)))
-            lines.push_back({file, ++number, text});
+        {
+            const bool fence = text.rfind("```", 0) == 0;
+            quoted = quoted != fence;
+            lines.push_back({file, ++number, text, quoted || fence});
+        }
     }
     return lines;
 }
@@ -483,7 +491,7 @@ struct Quantity
 const Quantity k_quantities[] = {
     {Kind::PaintRatio, "time to painted window", "time to painted window (ratio to the baseline's)"},
     {Kind::InstructionRatio, "instructions", "instructions (ratio to the baseline's)"},
-    {Kind::MemoryKiB, "memory", "peak memory above the baseline's (KiB)"},
+    {Kind::MemoryKiB, "memory", "anonymous memory above the baseline's (KiB)"},
     {Kind::IdleCpuMs, "CPU time", "idle CPU time (ms)"},
 };
 
@@ -508,7 +516,7 @@ std::vector<StatedTarget> StatedTargets()
     std::vector<StatedTarget> stated;
     for (const DocLine& line : DocLines())
     {
-        if (line.file != "docs/performance.md")
+        if (line.file != "docs/performance.md" || line.quoted)
             continue;
         const bool instructions = line.text.find("instruction") != std::string::npos;
         for (std::sregex_iterator m(line.text.begin(), line.text.end(), bound), end; m != end; ++m)
