@@ -116,6 +116,11 @@ void LauncherTest::ExpectUnchanged(const std::string& what)
     // just a slow machine, which a fixed wait from the input could not tell.
     EXPECT_TRUE(s_x->Ping(m_window)) << "the launcher did not answer after " << what;
     const Picture wanted = Expected({});
+    // GTK answers the ping as it handles it, and draws what the earlier input
+    // changed (a picture let go, a box gone) only at its next frame: the
+    // window is given that time to come back first. One that never does fails
+    // below.
+    WaitUntil([&] { return Screen() == wanted; }, 10.0);
     auto startsAsExpected = [&] {
         for (const char* stub : ScratchInstallation::k_stubs)
             if (Starts(stub) != m_expectedStarts[stub])
