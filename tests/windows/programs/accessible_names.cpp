@@ -85,11 +85,11 @@ std::string Describe(IAccessible* object)
     return NameOf(object) + " | " + roleText + " | " + Text(described, description) + " | " + Text(acted, action);
 }
 
-// Prints the object and every object below it; remembers each one whose
-// role is a push button, by name, for a press.
-void Walk(IAccessible* object, int depth, std::vector<std::pair<std::string, IAccessible*>>& buttons)
+// Hands each child object that AccessibleChildren gives to the visitor, which
+// keeps it (and returns true) or leaves it to be released here.
+template <typename Visit>
+void ForEachChild(IAccessible* object, Visit visit)
 {
-    Print(std::string(depth * 2, ' ') + Describe(object) + "\n");
     long count = 0;
     if (FAILED(object->get_accChildCount(&count)) || count <= 0)
         return;
@@ -101,19 +101,27 @@ void Walk(IAccessible* object, int depth, std::vector<std::pair<std::string, IAc
     {
         IAccessible* child = NULL;
         if (children[i].vt == VT_DISPATCH && children[i].pdispVal != NULL &&
-            SUCCEEDED(children[i].pdispVal->QueryInterface(IID_IAccessible, reinterpret_cast<void**>(&child))))
-        {
-            Walk(child, depth + 1, buttons);
-            VARIANT role;
-            VariantInit(&role);
-            if (SUCCEEDED(child->get_accRole(Self(), &role)) && role.vt == VT_I4 &&
-                role.lVal == ROLE_SYSTEM_PUSHBUTTON)
-                buttons.emplace_back(NameOf(child), child);
-            else
-                child->Release();
-        }
+            SUCCEEDED(children[i].pdispVal->QueryInterface(IID_IAccessible, reinterpret_cast<void**>(&child))) &&
+            !visit(child))
+            child->Release();
         VariantClear(&children[i]);
     }
+}
+
+// Prints the object and every object below it; remembers each one whose
+// role is a push button, by name, for a press.
+void Walk(IAccessible* object, int depth, std::vector<std::pair<std::string, IAccessible*>>& buttons)
+{
+    Print(std::string(depth * 2, ' ') + Describe(object) + "\n");
+    ForEachChild(object, [&](IAccessible* child) {
+        Walk(child, depth + 1, buttons);
+        VARIANT role;
+        VariantInit(&role);
+        if (!SUCCEEDED(child->get_accRole(Self(), &role)) || role.vt != VT_I4 || role.lVal != ROLE_SYSTEM_PUSHBUTTON)
+            return false;
+        buttons.emplace_back(NameOf(child), child);
+        return true;
+    });
 }
 
 IAccessible* ClientObject(HWND window)
@@ -148,24 +156,10 @@ std::vector<std::string> g_walked;
 void Remember(IAccessible* object)
 {
     g_walked.push_back(Key(object));
-    long count = 0;
-    if (FAILED(object->get_accChildCount(&count)) || count <= 0)
-        return;
-    std::vector<VARIANT> children(count);
-    long got = 0;
-    if (FAILED(AccessibleChildren(object, 0, count, children.data(), &got)))
-        return;
-    for (long i = 0; i < got; ++i)
-    {
-        IAccessible* child = NULL;
-        if (children[i].vt == VT_DISPATCH && children[i].pdispVal != NULL &&
-            SUCCEEDED(children[i].pdispVal->QueryInterface(IID_IAccessible, reinterpret_cast<void**>(&child))))
-        {
-            Remember(child);
-            child->Release();
-        }
-        VariantClear(&children[i]);
-    }
+    ForEachChild(object, [](IAccessible* child) {
+        Remember(child);
+        return false;
+    });
 }
 
 std::string Numbered(IAccessible* object)
