@@ -27,6 +27,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "failure_pictures.h"
 #include "launcher_test.h"
 #include "needed_tool.h"
 #include "wayland_session.h"
@@ -143,7 +144,7 @@ protected:
         m_desktop = Settled(X(), m_session->Output());
         m_launcher = m_session->StartLauncher(Native());
         ASSERT_TRUE(WaitUntil([&] { return LauncherShown(); }))
-            << "no launcher window appeared; see " << Dump("screen", X().Grab(m_session->Output()));
+            << "no launcher window appeared; see " << DumpPicture("screen", X().Grab(m_session->Output()));
     }
 
     // Found where it shows all its pictures, as started: its top line is a
@@ -240,24 +241,13 @@ protected:
         return expected;
     }
 
-    // Leaves a picture for a failure in the build folder, and says where.
-    static std::string Dump(const std::string& what, const Picture& picture)
-    {
-        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        std::replace(name.begin(), name.end(), '/', '-');
-        const std::string path = std::string(QUILLBRAE_TEST_OUTPUT) + "/" + name + "-" + what + ".ppm";
-        WritePpm(path, picture);
-        return path;
-    }
-
     void ExpectScreen(const std::map<std::string, int>& states, const std::string& what)
     {
         if (WaitUntil([&] { return Seen() == Expected(states); }, 10.0))
             return;
-        Dump("seen", Seen());
-        Dump("wanted", Expected(states));
         ADD_FAILURE() << "the window at " << m_rect.x << ", " << m_rect.y << " does not show " << what << "; see "
-                      << Dump("screen", X().Grab(m_session->Output()));
+                      << DumpSeenAndWanted(Seen(), Expected(states)) << " and "
+                      << DumpPicture("screen", X().Grab(m_session->Output()));
     }
 
     // The pixels just outside the window's line, as the desktop had them
@@ -289,7 +279,7 @@ protected:
         if (!Native() && Weston())
             return;
         EXPECT_EQ(added, 0) << "pixels around the window that are not the desktop's; see "
-                            << Dump("screen", screen) << " and " << Dump("desktop", m_desktop);
+                            << DumpPicture("screen", screen) << " and " << DumpPicture("desktop", m_desktop);
     }
 
     static std::map<Compositor, std::unique_ptr<WaylandSession>> s_sessions;

@@ -1,5 +1,7 @@
 #include "launcher_test.h"
 
+#include "failure_pictures.h"
+
 #include <algorithm>
 #include <map>
 #include <stdexcept>
@@ -88,13 +90,7 @@ bool LauncherTest::ExpectScreen(const std::map<std::string, int>& states, const 
 {
     if (WaitUntil([&] { return Screen() == Expected(states); }, 10.0))
         return true;
-    // Tests over desktops are named "Test/desktop".
-    std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    std::replace(name.begin(), name.end(), '/', '-');
-    const std::string stem = std::string(QUILLBRAE_TEST_OUTPUT) + "/" + name;
-    WritePpm(stem + "-seen.ppm", Screen());
-    WritePpm(stem + "-wanted.ppm", Expected(states));
-    ADD_FAILURE() << "the window does not show " << what << "; see " << stem << "-*.ppm";
+    ADD_FAILURE() << "the window does not show " << what << "; see " << DumpSeenAndWanted(Screen(), Expected(states));
     return false;
 }
 

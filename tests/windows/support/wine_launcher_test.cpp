@@ -1,5 +1,6 @@
 #include "wine_launcher_test.h"
 
+#include "failure_pictures.h"
 #include "needed_tool.h"
 
 #include <algorithm>
@@ -268,12 +269,8 @@ void WineLauncherTest::ExpectScreen(const std::map<std::string, int>& states, co
 {
     if (WaitUntil([&] { return Screen() == Expected(states); }, 10.0))
         return;
-    std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    std::replace(name.begin(), name.end(), '/', '-'); // a parameterised test's
-    const std::string stem = std::string(QUILLBRAE_TEST_OUTPUT) + "/wine-" + name;
-    WritePpm(stem + "-seen.ppm", Screen());
-    WritePpm(stem + "-wanted.ppm", Expected(states));
-    ADD_FAILURE() << "the window does not show " << what << "; see " << stem << "-*.ppm";
+    ADD_FAILURE() << "the window does not show " << what << "; see "
+                  << DumpSeenAndWanted(Screen(), Expected(states), "wine-");
 }
 
 void WineLauncherTest::Click(const Placed& p, int width, int height)
