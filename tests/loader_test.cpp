@@ -1,15 +1,15 @@
-// The loader that stands in for Windows' bitmap resources: every picture by
-// its name in any letter case, its size, depth and pixels, the grey mask, and
-// the toolkit's message for a name that is not there; the bundles of each
-// picture for screens at 100 % and 200 %; and the same pictures where the
-// toolkit's bitmap surface is not the kind the loader writes into.
+// The loader that stands in for Windows' bitmap resources: every picture the
+// window asks for, by its name in any letter case, its size, depth and
+// pixels, the grey mask, and the toolkit's message for a name that is not
+// there; the bundles of each picture for screens at 100 % and 200 %; and the
+// same pictures where the toolkit's bitmap surface is not the kind the loader
+// writes into.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,10 +18,9 @@
 #include <dlfcn.h>
 #include <wx/image.h>
 
+#include "launcher_buttons.h"
 #include "log_collector.h"
 #include "picture.h"
-#include "picture_list.h"
-#include "picture_table.h"
 #include "resource_bitmap.h"
 
 namespace
@@ -134,11 +133,19 @@ void ExpectGreyRowMasked(const wxBitmap& bitmap)
     }
 }
 
-// A picture's name as the launcher spells it (Play1), unlike its file's.
-wxString Capitalised(const char* stem)
+// Every picture the window asks for, spelt as it passes the name: each menu
+// button's three faces (Play1 to Play3) and the title picture (website1).
+std::vector<wxString> WindowPictureNames()
 {
-    const wxString name(stem);
-    return name.Left(1).Upper() + name.Mid(1);
+    std::vector<wxString> names;
+    for (const Placed& button : k_menuButtons)
+    {
+        const wxString stem(button.stem);
+        for (int face = 1; face <= 3; ++face)
+            names.push_back(stem.Left(1).Upper() + stem.Mid(1) + wxString::Format("%d", face));
+    }
+    names.push_back(wxString(k_titlePicture.stem) + "1");
+    return names;
 }
 
 // A picture's files at 100 and 200 %, which the loader must give to the pixel.
@@ -148,8 +155,9 @@ struct PictureFiles
     Picture normal, doubled;
 };
 
-PictureFiles FilesOf(const std::string& stem)
+PictureFiles FilesOf(const wxString& name)
 {
+    const std::string stem = name.Lower().ToStdString();
     return {stem, ReadBmp(ResourcePath(stem + ".bmp")), ReadBmp(ResourcePath(stem + "_2x.bmp"))};
 }
 
@@ -157,21 +165,18 @@ PictureFiles FilesOf(const std::string& stem)
 
 TEST(ResourceBitmap, LoadsEveryPictureAtBothSizesByItsNameInAnyLetterCase)
 {
-    ASSERT_EQ(g_embeddedPictureCount, 2 * std::size(k_pictures));
     std::vector<wxString> names;
-    for (const char* stem : k_pictures)
-        names.push_back(Capitalised(stem));
-    for (const char* stem : k_pictures)
-        names.push_back(Capitalised(stem) + "_2x");
+    for (const wxString& name : WindowPictureNames())
+    {
+        names.push_back(name);
+        names.push_back(name + "_2x");
+    }
     for (const wxString& asPassed : names)
     {
         const Picture file = ReadBmp(ResourcePath(asPassed.Lower().ToStdString() + ".bmp"));
         for (const wxString& spelling : {asPassed, asPassed.Upper(), asPassed.Lower()})
         {
             SCOPED_TRACE(spelling.ToStdString());
-            ASSERT_NE(FindEmbeddedPicture(spelling), nullptr);
-            EXPECT_STREQ(FindEmbeddedPicture(spelling)->name, asPassed.Upper().c_str().AsChar());
-
             LogCollector log;
             const wxBitmap bitmap = LoadResourceBitmap(spelling);
             ASSERT_TRUE(bitmap.IsOk());
@@ -188,11 +193,10 @@ TEST(ResourceBitmap, LoadsEveryPictureAtBothSizesByItsNameInAnyLetterCase)
 
 TEST(ResourceBitmapBundle, GivesThePictureFor100And200PercentAndAnEnlargementBeyond)
 {
-    for (const char* picture : k_pictures)
+    for (const wxString& name : WindowPictureNames())
     {
-        const wxString name = Capitalised(picture);
         SCOPED_TRACE(name.ToStdString());
-        const auto [stem, normal, doubled] = FilesOf(picture);
+        const auto [stem, normal, doubled] = FilesOf(name);
         LogCollector log;
         const wxBitmapBundle bundle = LoadResourceBitmapBundle(name);
         ASSERT_TRUE(bundle.IsOk());
@@ -214,28 +218,31 @@ TEST(ResourceBitmapBundle, GivesThePictureFor100And200PercentAndAnEnlargementBey
     }
 }
 
-TEST(ResourceBitmapBundle, MissingNameLogsOnceAndGivesAnEmptyBundle)
+// A name the program does not carry is refused by both loaders, once, in the
+// toolkit's words, as the toolkit's own resource loader refuses it on Windows.
+TEST(ResourceBitmap, MissingNameLogsTheToolkitsMessageOnceInBothLoaders)
 {
-    LogCollector log;
-    EXPECT_FALSE(LoadResourceBitmapBundle("Play4").IsOk());
-    ASSERT_EQ(log.messages.size(), 1u);
-    EXPECT_EQ(log.messages[0].second, "Can't load bitmap 'Play4' from resources! Check .rc file.");
-}
-
-TEST(ResourceBitmap, MissingNameLogsTheToolkitsMessageAndGivesAnEmptyBitmap)
-{
-    for (const char* name : {"Play4", "website2", "Play", "Manual 1", ""})
+    const struct
     {
-        SCOPED_TRACE(name);
-        EXPECT_EQ(FindEmbeddedPicture(name), nullptr);
-        LogCollector log;
-        const wxBitmap bitmap = LoadResourceBitmap(name);
-        EXPECT_FALSE(bitmap.IsOk());
-        ASSERT_EQ(log.messages.size(), 1u);
-        EXPECT_EQ(log.messages[0].first, wxLOG_Error);
-        EXPECT_EQ(log.messages[0].second,
-                  wxString::Format("Can't load bitmap '%s' from resources! Check .rc file.", name));
-    }
+        const char* loader;
+        bool (*loads)(const wxString&);
+    } loaders[] = {
+        {"bitmap", [](const wxString& name) { return LoadResourceBitmap(name).IsOk(); }},
+        {"bundle", [](const wxString& name) { return LoadResourceBitmapBundle(name).IsOk(); }},
+    };
+    // A face or a picture there is not, a name cut short or spaced, none at
+    // all, and a scale only the Windows program carries.
+    for (const char* name : {"Play4", "website2", "Play", "Manual 1", "", "Play1_125"})
+        for (const auto& [loader, loads] : loaders)
+        {
+            SCOPED_TRACE(std::string(loader) + " '" + name + "'");
+            LogCollector log;
+            EXPECT_FALSE(loads(name));
+            ASSERT_EQ(log.messages.size(), 1u);
+            EXPECT_EQ(log.messages[0].first, wxLOG_Error);
+            EXPECT_EQ(log.messages[0].second,
+                      wxString::Format("Can't load bitmap '%s' from resources! Check .rc file.", name));
+        }
 }
 
 TEST(ResourceBitmap, MasksOutExactlyTheLightGreyWhicheverWayTheRowsAreStored)
@@ -259,11 +266,10 @@ TEST(ResourceBitmap, SurfaceOfAnotherFormatGivesTheSamePicturesThroughTheToolkit
         SCOPED_TRACE(format);
         const ClaimedSurfaceFormat claimed(format);
         const int claimsBefore = ClaimedSurfaceFormat::s_claims;
-        for (const char* picture : k_pictures)
+        for (const wxString& name : WindowPictureNames())
         {
-            const wxString name = Capitalised(picture);
             SCOPED_TRACE(name.ToStdString());
-            const auto [stem, normal, doubled] = FilesOf(picture);
+            const auto [stem, normal, doubled] = FilesOf(name);
             LogCollector log;
             const wxBitmap bitmap = LoadResourceBitmap(name);
             ASSERT_TRUE(bitmap.IsOk());
