@@ -8,10 +8,14 @@
 #include <cstdint>
 #include <iterator>
 #include <map>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include <wx/mstream.h>
+#include <wx/xml/xml.h>
 
 #include "launcher_buttons.h"
 #include "picture.h"
@@ -86,6 +90,60 @@ std::string ResourceName(std::string stem)
 size_t BitmapSize(int width, int height)
 {
     return 40 + static_cast<size_t>((width * 3 + 3) & ~3) * height;
+}
+
+std::string ManifestAsCarried()
+{
+    for (const Resource& r : ReadRes(ReadFileBytes(QUILLBRAE_RES_FILE)))
+        if (r.type == RT_MANIFEST && r.name == "1")
+            return r.data;
+    throw std::runtime_error("the resource table has no manifest 1");
+}
+
+// An element's namespace: the nearest xmlns on it or above it.
+std::string NamespaceOf(const wxXmlNode* element)
+{
+    for (; element != nullptr; element = element->GetParent())
+        if (element->HasAttribute("xmlns"))
+            return element->GetAttribute("xmlns").ToStdString();
+    return "";
+}
+
+// The element at a path of names below `root` ("a/b"), each step the only
+// element of its name there; else NULL and what is wrong.
+const wxXmlNode* OnlyElementAt(const wxXmlNode* root, const std::string& path, std::string& problem)
+{
+    const wxXmlNode* at = root;
+    std::istringstream steps(path);
+    for (std::string step; std::getline(steps, step, '/');)
+    {
+        const wxXmlNode* found = nullptr;
+        for (const wxXmlNode* child = at->GetChildren(); child != nullptr; child = child->GetNext())
+        {
+            if (child->GetType() != wxXML_ELEMENT_NODE || child->GetName() != step)
+                continue;
+            if (found != nullptr)
+            {
+                problem = "more than one " + step + " in " + at->GetName().ToStdString();
+                return nullptr;
+            }
+            found = child;
+        }
+        if (found == nullptr)
+        {
+            problem = "no " + step + " in " + at->GetName().ToStdString();
+            return nullptr;
+        }
+        at = found;
+    }
+    return at;
+}
+
+// The first of a comma-separated list, as Windows reads a setting that may
+// name several and takes the first it knows.
+std::string FirstOfList(const wxString& text)
+{
+    return text.BeforeFirst(',').Trim(true).Trim(false).ToStdString();
 }
 
 } // namespace
@@ -163,38 +221,72 @@ TEST(ResourceScript, HoldsExactlyThePicturesIconAndManifest)
     EXPECT_EQ(manifest, ReadFileBytes(ResourcePath("quillbrae.manifest")));
 }
 
+// What Windows' loader takes from the manifest as it starts the program,
+// read with an XML parser as the loader reads it: an element counts only in
+// its namespace and at its place, and a malformed manifest stops the program
+// from starting at all.
 TEST(ResourceScript, ManifestAsksForTheCallersRightsAndCommonControlsSix)
 {
-    const std::string m = ReadFileBytes(ResourcePath("quillbrae.manifest"));
+    const std::string m = ManifestAsCarried();
     for (char c : m)
         ASSERT_TRUE(c == '\r' || c == '\n' || (c >= ' ' && c < 127)) << "plain ASCII only";
     EXPECT_EQ(m.find("<?xml"), std::string::npos);
     for (size_t at = m.find('\n'); at != std::string::npos; at = m.find('\n', at + 1))
         ASSERT_EQ(m[at - 1], '\r') << "CRLF line ends";
 
-    const char* const expected[] = {
-        "<assembly xmlns=\"urn:schemas-microsoft-com:asm.v1\" manifestVersion=\"1.0\">",
-        "<trustInfo xmlns=\"urn:schemas-microsoft-com:asm.v3\">",
-        "<requestedExecutionLevel level=\"asInvoker\" uiAccess=\"false\">",
-        "<assemblyIdentity type=\"win32\" name=\"Microsoft.Windows.Common-Controls\" version=\"6.0.0.0\" "
-        "processorArchitecture=\"*\" publicKeyToken=\"6595b64144ccf1df\" language=\"*\">",
-    };
-    size_t at = 0;
-    for (const char* text : expected)
-    {
-        const size_t found = m.find(text, at);
-        ASSERT_NE(found, std::string::npos) << text;
-        at = found;
-    }
-    EXPECT_EQ(m.find("<dependency>"), m.rfind("<dependency>")) << "no runtime library is linked";
+    wxMemoryInputStream stream(m.data(), m.size());
+    wxXmlDocument document;
+    ASSERT_TRUE(document.Load(stream)) << "not well-formed XML";
+    const wxXmlNode* root = document.GetRoot();
+    ASSERT_EQ(root->GetName(), "assembly");
 
-    // Aware of each monitor's scale, so that Windows does not stretch the
-    // window: the current declaration, and the older one that Windows reads
-    // where it does not know the current one.
-    EXPECT_NE(m.find("<dpiAwareness xmlns=\"http://schemas.microsoft.com/SMI/2016/WindowsSettings\">"
-                     "PerMonitorV2, PerMonitor</dpiAwareness>"),
-              std::string::npos);
-    EXPECT_NE(m.find("<dpiAware xmlns=\"http://schemas.microsoft.com/SMI/2005/WindowsSettings\">"
-                     "true/pm</dpiAware>"),
-              std::string::npos);
+    const char* const v1 = "urn:schemas-microsoft-com:asm.v1";
+    const char* const v3 = "urn:schemas-microsoft-com:asm.v3";
+    const char* const rights = "trustInfo/security/requestedPrivileges/requestedExecutionLevel";
+    // One dependency only: the program is linked against no side-by-side
+    // runtime library, and a dependency on one that a machine lacks keeps the
+    // program from starting there.
+    const char* const controls = "dependency/dependentAssembly/assemblyIdentity";
+    const struct
+    {
+        const char* path; // from the root, "" for the root itself
+        const char* space;
+        const char* attribute; // "" for the element's text, NULL for its place alone
+        const char* value;
+    } settings[] = {
+        {"", v1, "manifestVersion", "1.0"},
+        // The rights of whoever starts it, never asking for more.
+        {rights, v3, "level", "asInvoker"},
+        {rights, v3, "uiAccess", "false"},
+        // Version 6 of the common controls: the system's visual styles.
+        {controls, v1, "type", "win32"},
+        {controls, v1, "name", "Microsoft.Windows.Common-Controls"},
+        {controls, v1, "version", "6.0.0.0"},
+        {controls, v1, "publicKeyToken", "6595b64144ccf1df"},
+        // Whichever the program's own architecture is.
+        {controls, v1, "processorArchitecture", "*"},
+        // Aware of each monitor's scale, so that Windows does not stretch the
+        // window: the current declaration, first of its list, and the older
+        // one that Windows reads where it does not know the current one; both
+        // count only in the application's settings.
+        {"application/windowsSettings", v3, nullptr, nullptr},
+        {"application/windowsSettings/dpiAwareness", "http://schemas.microsoft.com/SMI/2016/WindowsSettings", "",
+         "PerMonitorV2"},
+        {"application/windowsSettings/dpiAware", "http://schemas.microsoft.com/SMI/2005/WindowsSettings", "",
+         "true/pm"},
+    };
+    for (const auto& setting : settings)
+    {
+        SCOPED_TRACE(std::string(setting.path) + " " + (setting.attribute != nullptr ? setting.attribute : ""));
+        std::string problem;
+        const wxXmlNode* element = OnlyElementAt(root, setting.path, problem);
+        ASSERT_NE(element, nullptr) << problem;
+        EXPECT_EQ(NamespaceOf(element), setting.space);
+        if (setting.attribute == nullptr)
+            continue;
+        if (*setting.attribute != '\0')
+            EXPECT_EQ(element->GetAttribute(setting.attribute), setting.value);
+        else
+            EXPECT_EQ(FirstOfList(element->GetNodeContent()), setting.value);
+    }
 }
