@@ -53,7 +53,7 @@ void StopWaitingForFrameExtents(wxFrame* frame, GtkWindow* window)
     // wx keeps that watch on X11 only, one handler with the window as its
     // data. Should a wx version connect it otherwise, the window would come
     // up smaller than made under some managers, with nothing to say why:
-    // this says it, and the tests fail on it.
+    // this says it.
     if (stopped != (OnX11(GTK_WIDGET(window)) ? 1u : 0u))
         wxLogDebug("The toolkit's watch for the window manager's frame size was not found (%u handlers "
                    "matched): this wx version keeps it otherwise, and the window may come up smaller than made.",

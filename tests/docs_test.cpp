@@ -376,7 +376,7 @@ Problems SelectionExamplesSelectTests()
 // documents has:
 //   - a GoogleTest name, Suite.Case with both in CamelCase, perhaps with its
 //     instantiation before it and its parameter after it
-//     (`UndecoratedFrame.TakesFrameAndSizeOverFromTheToolkit`,
+//     (`ResourceBitmap.MissingNameLogsTheToolkitsMessageOnceInBothLoaders`,
 //     `Releases/FreshMachine.RunComesFirstAndShowsTheLauncher/debian12`);
 //   - a CTest entry of ours that runs a group, Suite/name
 //     (`LauncherWindow/mutter`, `LauncherOnWayland/weston_seatless`).
