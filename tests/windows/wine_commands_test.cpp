@@ -286,8 +286,6 @@ protected:
                 {"FAKETIME_NO_CACHE", "1"}};
     }
 
-    bool WindowGone() { return s_x->ViewableWindowsOf(m_launcher->Pid()).empty(); }
-
     // Already moved at the start, so that a program that did not share the
     // launcher's clock would give itself away.
     static constexpr double k_startAhead = 3600;
@@ -313,9 +311,17 @@ TEST_F(WineCountdown, ClosesTheWindowFifteenMinutesAfterSetup)
 
     const double due = started + 15 * 60;
     SetClock(due - 2 * k_margin);
-    EXPECT_TRUE(AnswersInput()) << "the launcher did not answer the pointer with the clock moved on";
-    EXPECT_FALSE(WaitUntil([&] { return WindowGone(); }, due - k_margin - WineNow()))
-        << std::fixed << "closed " << due - WineNow() << " s before 15 minutes were up";
+    const bool answered = AnswersInput();
+    double seen = WineNow();
+    const bool early = WaitUntil(
+        [&] {
+            seen = WineNow();
+            return WindowGone();
+        },
+        due - k_margin - seen);
+    ASSERT_FALSE(early) << "closed before 15 minutes were up: the clock moved on to " << 2 * k_margin
+                        << " s before them, the window was seen gone " << due - seen << " s before them";
+    EXPECT_TRUE(answered) << "the launcher did not answer the pointer with the clock moved on";
     ASSERT_TRUE(WaitUntil([&] { return WindowGone(); }, due + k_margin - WineNow()))
         << k_margin << " s after 15 minutes, still open";
     int code = -1;

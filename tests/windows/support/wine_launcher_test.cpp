@@ -330,8 +330,9 @@ void WineLauncherTest::PressSpaceOnButton(int tabs)
 bool WineLauncherTest::AnswersInput()
 {
     const Placed& marker = Button("manual");
+    // A window that has gone answers nothing: no need to wait for it.
     auto shows = [&](const std::map<std::string, int>& states) {
-        return WaitUntil([&] { return Screen() == Expected(states); }, 10.0);
+        return WaitUntil([&] { return WindowGone() || Screen() == Expected(states); }, 10.0) && !WindowGone();
     };
     PointBetweenButtons();
     if (!shows({}))
@@ -363,7 +364,9 @@ void WineLauncherTest::ExpectNothingMore(const std::string& what, const std::map
     WaitUntil([&] { return !m_launcher->Running() || windows() != 1 || !startsAsGiven() || !(Screen() == wanted); },
               k_wineQuietSeconds);
     EXPECT_TRUE(m_launcher->Running()) << what << " ended the launcher";
-    EXPECT_EQ(windows(), m_launcher->Running() ? size_t(1) : size_t(0)) << what << " opened a window";
+    const size_t open = windows();
+    EXPECT_NE(open, 0u) << what << " closed the window";
+    EXPECT_LE(open, 1u) << what << " opened a window";
     for (const char* stub : WineInstallation::k_stubs)
     {
         EXPECT_EQ(m_install.Records(stub).size(), expectedStarts(stub)) << what << ": how often " << stub << " ran";

@@ -137,6 +137,7 @@ protected:
     // the window looks as started, it has no other window open, and each stub
     // has exactly the records given (none where none is named).
     void ExpectNothingMore(const std::string& what, const std::map<std::string, size_t>& starts = {});
+    bool WindowGone() { return s_x->ViewableWindowsOf(m_launcher->Pid()).empty(); }
     bool WaitForExit(int& code, double seconds = 30.0) { return m_launcher->WaitForExit(code, seconds); }
 
     static XSession* s_x;
