@@ -15,8 +15,9 @@
 // The path Wine gives a host file: drive Z: is the host's root.
 std::string WindowsPath(const std::string& hostPath);
 
-// What a stub wrote down about one start: "cmdline" and "cwd" from the Windows
-// stub, "arg" and "cwd" from the host's, each key with its values in order.
+// What a stub wrote down about one start: "cmdline", "cwd" and "time" (Unix
+// seconds by its own clock) from the Windows stub, "arg" and "cwd" from the
+// host's, each key with its values in order.
 using StubRecord = std::multimap<std::string, std::string>;
 
 // The first value of a key of a record; a failure naming the key, and an empty
