@@ -1,9 +1,9 @@
-// The Windows program under Wine: what it shows, how its pictures answer the
-// real mouse and keyboard, and how it reads them.
+// The Windows program under Wine: how its pictures answer the keyboard, how
+// screen readers read and press it, and how it closes. What it shows and how
+// it answers the mouse, at every scale, is in wine_scale_test.cpp.
 
 #include <gtest/gtest.h>
 
-#include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -15,69 +15,7 @@
 namespace
 {
 
-class WineWindow : public WineLauncherTest
-{
-protected:
-    // Moves the pointer from the middle of the button to the point in window
-    // coordinates a few pixels at a time, as a hand does.
-    void DragFrom(const Placed& button, int x, int y)
-    {
-        const int fromX = button.x + k_menuWidth / 2, fromY = button.y + k_menuHeight / 2;
-        const int steps = 20;
-        for (int i = 1; i <= steps; ++i)
-        {
-            PointAt(fromX + (x - fromX) * i / steps, fromY + (y - fromY) * i / steps);
-            WaitUntil([] { return false; }, 0.01);
-        }
-    }
-};
-
-// The spot between the button column and the title picture: plain background.
-const int k_awayX = 215, k_awayY = 125;
-
-TEST_F(WineWindow, ShowsEveryPicturePixelExactInACentredFramedWindow)
-{
-    ASSERT_NO_FATAL_FAILURE(Start());
-    const Rect r = s_x->Geometry(m_window);
-    EXPECT_EQ(r.x, LauncherRect().x);
-    EXPECT_EQ(r.y, LauncherRect().y);
-    EXPECT_EQ(r.width, k_launcherWidth);
-    EXPECT_EQ(r.height, k_launcherHeight);
-    EXPECT_EQ(s_x->Title(m_window), "Quillbrae");
-
-    const Picture screen = Screen();
-    const std::uint8_t* line = screen.At(0, 0);
-    EXPECT_GT(0.299 * line[0] + 0.587 * line[1] + 0.114 * line[2], 60) << "the border line shows against black";
-    EXPECT_TRUE(screen == ExpectedWindow(line)) << "every picture at its place, black around them";
-}
-
-TEST_F(WineWindow, MenuButtonsShowHoverPictureUnderThePointerAndPressedPictureWhileHeld)
-{
-    ASSERT_NO_FATAL_FAILURE(Start());
-    for (const Placed& button : k_menuButtons)
-    {
-        SCOPED_TRACE(button.stem);
-        PointAtMiddleOf(button, k_menuWidth, k_menuHeight);
-        ExpectScreen({{button.stem, 2}}, "the hover picture under the pointer");
-        PointAt(k_awayX, k_awayY);
-        ExpectScreen({}, "the normal picture once the pointer has left");
-        // Letting go outside the button, on the window or off it, is no click.
-        for (const bool offTheWindow : {false, true})
-        {
-            PointAtMiddleOf(button, k_menuWidth, k_menuHeight);
-            ExpectScreen({{button.stem, 2}}, "the hover picture under the pointer before the press");
-            s_x->PressButton();
-            ExpectScreen({{button.stem, 3}}, "the pressed picture while the mouse button is held");
-            DragFrom(button, offTheWindow ? -30 : k_awayX, k_awayY);
-            s_x->ReleaseButton();
-            ExpectScreen({}, offTheWindow ? "the normal picture after letting go off the window"
-                                          : "the normal picture after letting go beside the button");
-        }
-    }
-    int code = -1;
-    EXPECT_FALSE(WaitForExit(code, 1.0)) << "a release outside Play or Quit ended the launcher";
-    EXPECT_TRUE(m_install.Records(WineInstallation::k_game).empty());
-}
+using WineWindow = WineLauncherTest;
 
 TEST_F(WineWindow, HoldingTheSpaceBarShowsThePressedPictureOfTheFocusedButton)
 {
@@ -94,8 +32,7 @@ TEST_F(WineWindow, HoldingTheSpaceBarShowsThePressedPictureOfTheFocusedButton)
         ExpectScreen({}, "the normal picture once the focus has moved on");
         s_x->KeyUp(XK_space);
     }
-    int code = -1;
-    EXPECT_FALSE(WaitForExit(code, 1.0)) << "a space bar let go elsewhere clicked";
+    ExpectNothingMore("a space bar let go after the focus moved on");
 }
 
 // What Narrator and NVDA read through MSAA, walking from the launcher's window

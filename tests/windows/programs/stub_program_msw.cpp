@@ -1,7 +1,7 @@
 // Stands in for the game, the setup program and the PDF viewer in the tests
 // under Wine. It writes down how it was started, its command line as Windows
-// passed it and its working directory, in UTF-8 to
-// %QUILLBRAE_RECORDS%\<its file name>.<process id>, and ends.
+// passed it and its working directory, and when, by its own clock, in UTF-8
+// to %QUILLBRAE_RECORDS%\<its file name>.<process id>, and ends.
 
 #include "test_program_msw.h"
 
@@ -26,6 +26,20 @@ void WriteWhole(const std::wstring& file, const std::string& text)
     CloseHandle(out);
 }
 
+// The system time as Unix seconds to the millisecond: the clock that the
+// tests move for the launcher and for what it starts.
+std::string Now()
+{
+    FILETIME now = {};
+    GetSystemTimeAsFileTime(&now);
+    ULARGE_INTEGER ticks = {};
+    ticks.LowPart = now.dwLowDateTime;
+    ticks.HighPart = now.dwHighDateTime;
+    const unsigned long long sinceUnix = (ticks.QuadPart - 116444736000000000ull) / 10000; // ms
+    const std::string ms = std::to_string(1000 + sinceUnix % 1000);
+    return std::to_string(sinceUnix / 1000) + "." + ms.substr(1);
+}
+
 } // namespace
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
@@ -35,7 +49,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
         return 0;
     wchar_t cwd[MAX_PATH] = {};
     GetCurrentDirectoryW(MAX_PATH, cwd);
-    const std::string record = "cmdline\t" + Utf8(GetCommandLineW()) + "\ncwd\t" + Utf8(cwd) + "\n";
+    const std::string record =
+        "cmdline\t" + Utf8(GetCommandLineW()) + "\ncwd\t" + Utf8(cwd) + "\ntime\t" + Now() + "\n";
 
     // Written aside and renamed, so that a reader never sees half a record.
     const std::wstring file =

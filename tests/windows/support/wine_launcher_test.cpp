@@ -77,6 +77,18 @@ std::string WindowsPath(const std::string& hostPath)
     return path;
 }
 
+std::string Field(const StubRecord& record, const std::string& key)
+{
+    const auto found = record.find(key);
+    if (found != record.end())
+        return found->second;
+    std::string lines;
+    for (const auto& [name, value] : record)
+        lines += "\n  " + name + "\t" + value;
+    ADD_FAILURE() << "the record has no " << key << ":" << lines;
+    return std::string();
+}
+
 WineInstallation::WineInstallation()
     : m_folder("Quill brae Spiel \xc3\xbc & (x)"), m_programs("programs"), m_records("records")
 {
@@ -206,6 +218,10 @@ std::string WineLauncherTest::ReadErrorBox()
     int code = -1;
     const std::string text = RunToEnd({QUILLBRAE_ERROR_BOX_TEXT, "60"}, k_wineSeconds + 10, &code);
     EXPECT_EQ(code, 0) << "no message box appeared";
+    if (code == 0)
+    {
+        EXPECT_EQ(text.substr(0, text.find('\n')), "Quillbrae Error") << "the box is titled as on Linux";
+    }
     return text;
 }
 
@@ -293,4 +309,64 @@ void WineLauncherTest::Tab()
 {
     s_x->KeyDown(XK_Tab);
     s_x->KeyUp(XK_Tab);
+}
+
+void WineLauncherTest::PressSpaceOnButton(int tabs)
+{
+    s_x->Focus(m_window);
+    for (int i = 0; i < tabs; ++i)
+        Tab();
+    s_x->KeyDown(XK_space);
+    s_x->KeyUp(XK_space);
+}
+
+// Windows hands a thread its clicks, keys and pointer moves in the order they
+// came, and a button is lit by the move only as the launcher handles it; the
+// Wine server answering for the window, or a message sent to it, would come
+// before input still waiting in the queue.
+bool WineLauncherTest::AnswersInput()
+{
+    const Placed& marker = Button("manual");
+    // A window that has gone answers nothing: no need to wait for it.
+    auto shows = [&](const std::map<std::string, int>& states) {
+        return WaitUntil([&] { return WindowGone() || Screen() == Expected(states); }, 10.0) && !WindowGone();
+    };
+    PointBetweenButtons();
+    if (!shows({}))
+        return false;
+    PointAtMiddleOf(marker, k_menuWidth, k_menuHeight);
+    if (!shows({{marker.stem, 2}}))
+        return false;
+    PointBetweenButtons();
+    return shows({});
+}
+
+void WineLauncherTest::ExpectNothingMore(const std::string& what, const std::map<std::string, size_t>& starts)
+{
+    EXPECT_TRUE(AnswersInput()) << "the launcher did not answer the pointer after " << what;
+    auto expectedStarts = [&](const char* stub) {
+        const auto given = starts.find(stub);
+        return given == starts.end() ? size_t(0) : given->second;
+    };
+    auto startsAsGiven = [&] {
+        for (const char* stub : WineInstallation::k_stubs)
+            if (m_install.Records(stub).size() != expectedStarts(stub))
+                return false;
+        return true;
+    };
+    const Picture wanted = Expected({});
+    auto windows = [&] { return s_x->ViewableWindowsOf(m_launcher->Pid()).size(); };
+    // Watched from the answer on: anything the input set going shows within
+    // the span, however late the launcher got to it.
+    WaitUntil([&] { return !m_launcher->Running() || windows() != 1 || !startsAsGiven() || !(Screen() == wanted); },
+              k_wineQuietSeconds);
+    EXPECT_TRUE(m_launcher->Running()) << what << " ended the launcher";
+    const size_t open = windows();
+    EXPECT_NE(open, 0u) << what << " closed the window";
+    EXPECT_LE(open, 1u) << what << " opened a window";
+    for (const char* stub : WineInstallation::k_stubs)
+    {
+        EXPECT_EQ(m_install.Records(stub).size(), expectedStarts(stub)) << what << ": how often " << stub << " ran";
+    }
+    EXPECT_TRUE(Screen() == wanted) << what << " changed the window";
 }

@@ -15,9 +15,14 @@
 // The path Wine gives a host file: drive Z: is the host's root.
 std::string WindowsPath(const std::string& hostPath);
 
-// What a stub wrote down about one start: "cmdline" and "cwd" from the Windows
-// stub, "arg" and "cwd" from the host's, each key with its values in order.
+// What a stub wrote down about one start: "cmdline", "cwd" and "time" (Unix
+// seconds by its own clock) from the Windows stub, "arg" and "cwd" from the
+// host's, each key with its values in order.
 using StubRecord = std::multimap<std::string, std::string>;
+
+// The first value of a key of a record; a failure naming the key, and an empty
+// value, when the record has none.
+std::string Field(const StubRecord& record, const std::string& key);
 
 // A game installation for the Windows program in a scratch folder whose name
 // holds a space, a non-ASCII letter, an ampersand and parentheses (Windows
@@ -32,6 +37,8 @@ public:
     static constexpr const char* k_setup = "winsetup.exe";
     static constexpr const char* k_viewer = "pdf-viewer.exe";
     static constexpr const char* k_xdgOpen = "xdg-open";
+    // Everything the launcher may start or open, by the name its records carry.
+    static constexpr const char* k_stubs[] = {k_game, k_setup, k_viewer, k_xdgOpen};
 
     WineInstallation();
 
@@ -84,7 +91,8 @@ protected:
     // Registers the stub viewer as the program that opens .pdf documents, or
     // takes away every such registration.
     void RegisterViewer(bool registered);
-    // The title and text of the next message box, which is then dismissed.
+    // The title and text of the next message box, which is then dismissed; a
+    // failure unless it is the launcher's error box, titled as on Linux.
     std::string ReadErrorBox();
     // What a screen reader reads of the launcher through MSAA, and with a
     // button's name, that button pressed as a screen reader presses it.
@@ -112,8 +120,25 @@ protected:
         PointAt(r.x + r.width / 2, r.y + r.height / 2);
     }
     void PointAway() { s_x->MovePointer(5, 5); }
+    // The spot between the button column and the title picture: plain background.
+    void PointBetweenButtons() { PointAt(Scaled(215), Scaled(125)); }
     void Click(const Placed& p, int width, int height);
     void Tab();
+    // Focuses the window (the focus goes to Play), moves the focus this many
+    // buttons on with Tab, and presses and lets go the space bar.
+    void PressSpaceOnButton(int tabs);
+    // True once the launcher shows that it has handled all the input before:
+    // the pointer, taken off the window's buttons and then onto one, lights it
+    // only once Windows has handed over every earlier click and key, and taken
+    // off again leaves the window as started.
+    bool AnswersInput();
+    // A check that what came before (a click, a key, a dismissed box) did
+    // nothing more than it did already: once the launcher has answered, for a
+    // span longer than a Wine program takes to start, the launcher still runs,
+    // the window looks as started, it has no other window open, and each stub
+    // has exactly the records given (none where none is named).
+    void ExpectNothingMore(const std::string& what, const std::map<std::string, size_t>& starts = {});
+    bool WindowGone() { return s_x->ViewableWindowsOf(m_launcher->Pid()).empty(); }
     bool WaitForExit(int& code, double seconds = 30.0) { return m_launcher->WaitForExit(code, seconds); }
 
     static XSession* s_x;
@@ -128,5 +153,9 @@ const int k_wineScreenWidth = 1920, k_wineScreenHeight = 1200;
 
 // Wine on a loaded machine: a generous limit for anything that waits on it.
 const double k_wineSeconds = 60.0;
+
+// Longer than a Wine program takes to start on a loaded machine, so that a
+// start or a box that comes late still comes within it.
+const double k_wineQuietSeconds = 5.0;
 
 #endif
