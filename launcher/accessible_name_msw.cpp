@@ -499,13 +499,12 @@ void InstallAccessibleProperties(HWND window, bool button, const wxString& name,
     wxLogWarning("Screen readers will not hear the buttons' names: Windows did not let the launcher give them.");
 }
 
-} // namespace
-
 // Every window above the control, up to the top-level one, lists its children,
-// so that a screen reader finds the control from the launcher's window.
-void NameForAssistiveTechnology(wxWindow* window, const wxString& name, const wxString& description)
+// so that a screen reader finds the control from the launcher's window. A
+// screen reader that read the control before hears of its word through the
+// name-change event.
+void NameNow(HWND control, const wxString& name, const wxString& description)
 {
-    HWND control = static_cast<HWND>(window->GetHandle());
     InstallAccessibleProperties(control, true, name, description);
     for (HWND child = control; ::GetWindowLong(child, GWL_STYLE) & WS_CHILD;)
     {
@@ -513,4 +512,25 @@ void NameForAssistiveTechnology(wxWindow* window, const wxString& name, const wx
         if (child != NULL)
             InstallAccessibleProperties(child, false, wxString(), wxString());
     }
+    ::NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, control, OBJID_CLIENT, CHILDID_SELF);
+}
+
+} // namespace
+
+// Once a window serves its own objects, every message to it passes through
+// the subclass, which looks up its data in the window's properties. Under
+// Wine each look-up is a round trip to the Wine server: some 600 of them
+// before the first painting, 3 to 4 % of the time to the painted window. So,
+// as on GTK, the words are given once the window has been drawn, when the
+// toolkit is first idle.
+void NameForAssistiveTechnology(wxWindow* window, const wxString& name, const wxString& description)
+{
+    window->Bind(wxEVT_IDLE, [window, name, description, done = false](wxIdleEvent& event) mutable {
+        if (!done)
+        {
+            done = true;
+            NameNow(static_cast<HWND>(window->GetHandle()), name, description);
+        }
+        event.Skip();
+    });
 }

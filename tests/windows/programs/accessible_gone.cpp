@@ -120,6 +120,8 @@ public:
         wxFrame* frame = new wxFrame(NULL, wxID_ANY, "accessible_gone");
         wxButton* button = new wxButton(frame, wxID_ANY, "button");
         NameForAssistiveTechnology(button, "Play");
+        // The words are given when the toolkit is first idle.
+        wxTheApp->ProcessIdle();
         bool clicked = false;
         frame->Bind(wxEVT_BUTTON, [&](wxCommandEvent&) { clicked = true; });
         IAccessible* frameObject = ClientObject(static_cast<HWND>(frame->GetHandle()));

@@ -1,5 +1,6 @@
 // Reads the launcher as a screen reader does on Windows, through MSAA
-// (oleacc): waits for the window titled "Quillbrae", then prints
+// (oleacc): waits for the window titled "Quillbrae" and its buttons' words,
+// then prints
 //
 //   - the objects reached from the window's client area through
 //     AccessibleChildren, as a screen reader walks a window, one a line,
@@ -131,6 +132,21 @@ IAccessible* ClientObject(HWND window)
                                           reinterpret_cast<void**>(&object))))
         return NULL;
     return object;
+}
+
+// The launcher gives the buttons their words once its window has been drawn;
+// a screen reader that looked before hears of them through the name-change
+// event.
+bool EveryButtonNamed(HWND window)
+{
+    const std::vector<HWND> buttons = ButtonsLeftThenTop(window);
+    return !buttons.empty() && std::all_of(buttons.begin(), buttons.end(), [](HWND button) {
+        IAccessible* object = ClientObject(button);
+        const bool named = object != NULL && NameOf(object) != "-";
+        if (object != NULL)
+            object->Release();
+        return named;
+    });
 }
 
 std::string Hex(HRESULT result)
@@ -335,6 +351,7 @@ int main(int argc, char** argv)
     if (!WaitUntil(TimeLimit(argc, argv), [&] { return (window = FindWindowW(NULL, L"Quillbrae")) != NULL; }))
         return 1;
     CoInitialize(NULL);
+    WaitUntil(TimeLimit(argc, argv), [&] { return EveryButtonNamed(window); });
 
     Print("from the window:\n");
     IAccessible* top = ClientObject(window);

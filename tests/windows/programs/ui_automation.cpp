@@ -87,6 +87,18 @@ int main(int argc, char** argv)
                            Find(library, "UiaInvokePattern_Invoke", core.invoke) &&
                            Find(library, "UiaPatternRelease", core.patternRelease);
 
+    // The launcher gives the buttons their words once its window has been drawn.
+    WaitUntil(TimeLimit(argc, argv), [&] {
+        const std::vector<HWND> buttons = ButtonsLeftThenTop(window);
+        return !buttons.empty() && std::all_of(buttons.begin(), buttons.end(), [&](HWND button) {
+            HUIANODE node = NULL;
+            if (FAILED(core.nodeFromHandle(button, &node)) || node == NULL)
+                return false;
+            const bool named = Property(core, node, UIA_NamePropertyId) != "-";
+            core.nodeRelease(node);
+            return named;
+        });
+    });
     const bool pressing = argc > 3 && std::string(argv[2]) == "press";
     int status = pressing ? 3 : 0;
     for (HWND button : ButtonsLeftThenTop(window))
