@@ -104,7 +104,7 @@ protected:
         SetClock(due - k_countdownLeeway);
         s_x->Ping(m_window);
         EXPECT_FALSE(WaitUntil([&] { return !MainWindowShown(); }, 1.0))
-            << "closed " << k_countdownLeeway << " s before the 15 minutes were up";
+            << "already closed " << k_countdownLeeway << " s before the 15 minutes were up";
         SetClock(due + 1.0);
         EXPECT_TRUE(WaitUntil([&] { return !MainWindowShown(); }, k_countdownLeeway - 3.0))
             << "still open " << k_countdownLeeway - 2.0 << " s after the 15 minutes were up";
@@ -332,8 +332,9 @@ TEST_F(Commands, SpaceBarRunsTheCommandOfEachButton)
         s_x->KeyUp(XK_space);
         if (c.stub != nullptr)
         {
-            EXPECT_TRUE(WaitUntil([&] { return install.Records(c.stub).size() == 1; })) << c.stub << " did not start";
-            m_expectedStarts[c.stub] = 1;
+            const bool started = WaitUntil([&] { return install.Records(c.stub).size() == 1; });
+            EXPECT_TRUE(started) << c.stub << " did not start";
+            m_expectedStarts[c.stub] = started ? 1 : 0;
         }
         if (c.ends)
         {
