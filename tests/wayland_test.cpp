@@ -440,17 +440,30 @@ protected:
         return found;
     }
 
-    // The launcher's latest toplevel of this title (no characters special to
-    // a regular expression in it): its number, and where the log made it;
-    // an empty number if there is none.
-    std::pair<std::string, size_t> Toplevel(const std::string& title) const
+    // The launcher's latest window of this title (no characters special to a
+    // regular expression in it): the numbers of its toplevel and its
+    // surface, and where the log made it; empty numbers if there is none.
+    struct Made
     {
+        std::string toplevel, surface;
+        size_t at = 0;
+    };
+    Made Toplevel(const std::string& title) const
+    {
+        // -> xdg_wm_base@3.get_xdg_surface(new id xdg_surface@25, wl_surface@24)
+        // -> xdg_surface@25.get_toplevel(new id xdg_toplevel@26)
+        // -> xdg_toplevel@26.set_title("Quillbrae")
         const std::string log = Protocol();
-        std::smatch titled, made;
+        std::smatch titled, made, surface;
         if (!LastMatch(log, R"(-> xdg_toplevel@([0-9]+)\.set_title\(")" + title + R"("\))", titled) ||
-            !LastMatch(log, R"(get_toplevel\(new id xdg_toplevel@)" + titled[1].str() + R"(\))", made))
-            return {"", 0};
-        return {titled[1].str(), static_cast<size_t>(made.position(0))};
+            !LastMatch(log, R"(xdg_surface@([0-9]+)\.get_toplevel\(new id xdg_toplevel@)" + titled[1].str() + R"(\))",
+                       made))
+            return {};
+        const size_t at = static_cast<size_t>(made.position(0));
+        if (!LastMatch(log.substr(0, at), R"(new id xdg_surface@)" + made[1].str() + R"(, wl_surface@([0-9]+)\))",
+                       surface))
+            return {};
+        return {titled[1].str(), surface[1].str(), at};
     }
 
     // Whether the compositor offers its clients tokens to hand on to the
@@ -464,18 +477,12 @@ protected:
     // Whether the keyboard was last given to the window of this title.
     bool HasTheKeyboard(const std::string& title) const
     {
-        const auto [toplevel, at] = Toplevel(title);
-        if (toplevel.empty())
-            return false;
-        const std::string log = Protocol();
-        // -> xdg_wm_base@3.get_xdg_surface(new id xdg_surface@25, wl_surface@24)
-        // -> xdg_surface@25.get_toplevel(new id xdg_toplevel@26)
-        std::smatch made, surface, focus;
-        const std::string before = log.substr(0, at + 200);
-        return LastMatch(before, R"(xdg_surface@([0-9]+)\.get_toplevel\(new id xdg_toplevel@)" + toplevel + R"(\))", made) &&
-               LastMatch(before, R"(new id xdg_surface@)" + made[1].str() + R"(, wl_surface@([0-9]+)\))", surface) &&
-               LastMatch(log, R"(wl_keyboard@[0-9]+\.(enter|leave)\([0-9]+, (?:wl_surface@([0-9]+)|nil))", focus) &&
-               focus[1] == "enter" && focus[2] == surface[1];
+        const Made window = Toplevel(title);
+        std::smatch focus;
+        return !window.surface.empty() &&
+               LastMatch(Protocol(window.at),
+                         R"(wl_keyboard@[0-9]+\.(enter|leave)\([0-9]+, (?:wl_surface@([0-9]+)|nil))", focus) &&
+               focus[1] == "enter" && focus[2] == window.surface;
     }
 };
 
@@ -570,7 +577,7 @@ TEST_P(WaylandCommands, UserGuideWebSiteAndSetupStartTheirProgramsAndTheWindowSt
     PointAway();
     ExpectScreen({}, "the window as started");
     EXPECT_TRUE(m_launcher->Running());
-    EXPECT_TRUE(Toplevel("Quillbrae Error").first.empty()) << "an error box";
+    EXPECT_TRUE(Toplevel("Quillbrae Error").toplevel.empty()) << "an error box";
 }
 
 TEST_P(WaylandCommands, AMissingGuideGivesAnErrorBoxAndTheWindowStays)
@@ -582,12 +589,13 @@ TEST_P(WaylandCommands, AMissingGuideGivesAnErrorBoxAndTheWindowStays)
     // Shown and given the keyboard, as a new box of the window in front is.
     ASSERT_TRUE(WaitUntil([&] { return HasTheKeyboard("Quillbrae Error"); }, 10.0))
         << "no box titled \"Quillbrae Error\" got the keyboard";
-    const auto [box, at] = Toplevel("Quillbrae Error");
+    const Made box = Toplevel("Quillbrae Error");
     X().KeyDown(XK_Escape);
     X().KeyUp(XK_Escape);
     std::smatch gone;
-    EXPECT_TRUE(WaitUntil([&, box = box, at = at] {
-        return LastMatch(Protocol(at), R"(-> xdg_toplevel@)" + box + R"(\.destroy\(\))", gone);
+    EXPECT_TRUE(WaitUntil([&] {
+        const std::string log = Protocol(box.at);
+        return LastMatch(log, R"(-> xdg_toplevel@)" + box.toplevel + R"(\.destroy\(\))", gone);
     })) << "the box stays";
     PointAway();
     ExpectScreen({}, "the window as started");
