@@ -326,6 +326,11 @@ TEST_F(Commands, SpaceBarRunsTheCommandOfEachButton)
         ScratchInstallation install;
         ASSERT_NO_FATAL_FAILURE(StartIn(install.Path(), install.Environment()));
         s_x->Focus(m_window);
+        // The toolkit puts the focus back on the button that last had it, Play,
+        // when it next has nothing to do after the window got the keyboard: a
+        // Tab before that would count for nothing. The quiet second after the
+        // launcher has answered gives it that time.
+        ExpectUnchanged("giving the window the keyboard");
         for (auto b = order.begin(); *b != c.button; ++b)
             Tab();
         s_x->KeyDown(XK_space);

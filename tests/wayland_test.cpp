@@ -422,6 +422,12 @@ protected:
         X().ReleaseButton();
         EXPECT_TRUE(WaitUntil([&] { return HasTheKeyboard("Quillbrae"); }, 10.0))
             << "the compositor gave the launcher no keyboard";
+        // The toolkit puts the focus back on the button that last had it,
+        // Play, when it next has nothing to do after the window got the
+        // keyboard: a Tab before that would count for nothing. Nothing may
+        // change for a second, which gives it that time.
+        EXPECT_FALSE(WaitUntil([&] { return !(Seen() == Expected({})) || !m_launcher->Running(); }, 1.0))
+            << "the keyboard given changed the window";
     }
 
     // The protocol log from `from` on.
