@@ -351,29 +351,20 @@ TEST_P(LauncherWindow, AFailedPlayLeavesAnErrorBoxThatCannotBeLost)
         EXPECT_TRUE(WaitUntil([&] { return s_x->ActiveWindow() == box; }, 10.0)) << "it has the focus";
         // A click on another window does not bury it.
         const Window other = s_x->OpenWindow(area);
-        // Off the place clicked, and the box's.
-        const Window marker = s_x->OpenWindow({area.x + area.width - 60, area.y + 10, 50, 50});
-        auto above = [&](Window upper, Window lower) {
-            const std::vector<Window> stacking = s_x->Stacking();
-            const auto upperAt = std::find(stacking.begin(), stacking.end(), upper);
-            return upperAt != stacking.end() && upperAt > std::find(stacking.begin(), stacking.end(), lower);
-        };
-        ASSERT_TRUE(WaitUntil([&] { return Managed(other) && above(marker, other); }, 30.0))
-            << "the test's windows are not managed, the newer above";
+        ASSERT_TRUE(WaitUntil([&] { return Managed(other); }, 30.0)) << "the other window is not managed";
         ASSERT_TRUE(s_x->MovePointer(area.x + 20, area.y + area.height - 20));
         s_x->PressButton();
         s_x->ReleaseButton();
         // Managers differ in what the click does (mutter keeps the focus on
-        // the box); none may put the other window above it. None says when
-        // it has handled a click, but each handles what the server hands it
-        // in order, and stacks in order: once the window of the test's own
-        // is below the clicked one, raised by the click or lowered on a
-        // request sent after it, the manager has done what it does for the click.
-        s_x->RequestRestack(marker, other, false);
-        ASSERT_TRUE(WaitUntil([&] { return above(other, marker); }, 10.0))
-            << "the window manager did not lower the test's window";
-        EXPECT_TRUE(above(box, other)) << "the box stays above the window clicked";
-        s_x->CloseWindow(marker);
+        // the box); none may put the other window above it. No manager says
+        // when it has handled a click, so the box must stay on top for a
+        // whole second after the server has taken the click.
+        auto boxOnTop = [&] {
+            const std::vector<Window> stacking = s_x->Stacking();
+            const auto boxAt = std::find(stacking.begin(), stacking.end(), box);
+            return boxAt != stacking.end() && boxAt > std::find(stacking.begin(), stacking.end(), other);
+        };
+        EXPECT_FALSE(WaitUntil([&] { return !boxOnTop(); }, 1.0)) << "the box stays above the window clicked";
         s_x->CloseWindow(other);
     }
     ASSERT_NO_FATAL_FAILURE(DismissErrorBox());

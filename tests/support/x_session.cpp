@@ -520,22 +520,6 @@ void XSession::RequestClose(Window window)
     Flush();
 }
 
-void XSession::RequestRestack(Window window, Window sibling, bool above)
-{
-    Display* display = m_display.get();
-    XEvent event;
-    std::memset(&event, 0, sizeof event);
-    event.xclient.type = ClientMessage;
-    event.xclient.window = window;
-    event.xclient.message_type = XInternAtom(display, "_NET_RESTACK_WINDOW", False);
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = 2; // from a pager, which managers obey
-    event.xclient.data.l[1] = static_cast<long>(sibling);
-    event.xclient.data.l[2] = above ? Above : Below;
-    XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
-    Flush();
-}
-
 bool XSession::Ping(Window window)
 {
     Display* display = m_display.get();

@@ -118,9 +118,6 @@ public:
     void Focus(Window window);
     // What a window manager sends when the user closes a window.
     void RequestClose(Window window);
-    // Asks the window manager, as a pager does, to stack a window just above
-    // or just below a sibling (_NET_RESTACK_WINDOW).
-    void RequestRestack(Window window, Window sibling, bool above);
     // Pings a client's window as window managers do (_NET_WM_PING) and waits
     // for the answer. A GTK client answers only once it has handled every
     // event the server gave it before the ping, so the answer marks that
