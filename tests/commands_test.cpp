@@ -288,6 +288,8 @@ TEST_F(Commands, SpaceBarClicksTheFocusedButtonAsItIsLetGo)
 {
     ASSERT_NO_FATAL_FAILURE(Start({}, m_install.Environment(60)));
     s_x->Focus(m_window);
+    // As in the table below: the focus settled on Play before the Tab.
+    ExpectUnchanged("giving the window the keyboard");
     Tab();
     s_x->KeyDown(XK_space);
     ExpectScreen({{"manual", 3}}, "User Guide pressed while the space bar is held");
