@@ -19,6 +19,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "launcher_clock.h"
 #include "launcher_test.h"
 #include "website.h"
 #include "needed_tool.h"
@@ -68,10 +69,6 @@ private:
     ChildProcess m_atspiBus;
 };
 
-// libfaketime runs the launcher's clocks this many times faster: the Setup
-// countdown of 15 minutes takes 4.5 seconds.
-const int k_speedUp = 200;
-const double k_countdownSeconds = 15 * 60.0 / k_speedUp;
 // Time enough for a sanitized launcher to end on a loaded machine, far short
 // of a countdown run at the real clock's pace.
 const double k_atOnceSeconds = 10.0;
@@ -228,7 +225,7 @@ TEST_P(AccessibleClick, DoesWhatAMouseClickDoesWithThePointerFarAway)
     const ClickCase& click = GetParam();
     std::map<std::string, std::string> environment;
     if (click.ending == Ending::AfterCountdown)
-        environment = {{"LD_PRELOAD", QUILLBRAE_LIBFAKETIME}, {"FAKETIME", "+0 x" + std::to_string(k_speedUp)}};
+        environment = FastClock();
     ASSERT_NO_FATAL_FAILURE(StartAccessible(environment));
 
     const CommandResult result =
@@ -254,9 +251,9 @@ TEST_P(AccessibleClick, DoesWhatAMouseClickDoesWithThePointerFarAway)
         EXPECT_EQ(code, 0);
         break;
     case Ending::AfterCountdown:
-        EXPECT_TRUE(m_launcher->WaitForExit(code, k_countdownSeconds + 5.0)) << "the countdown did not close it";
+        EXPECT_TRUE(m_launcher->WaitForExit(code, k_fastCountdownSeconds + 5.0)) << "the countdown did not close it";
         EXPECT_EQ(code, 0);
-        EXPECT_NEAR(SecondsSince(clicked), k_countdownSeconds, 1.0);
+        EXPECT_NEAR(SecondsSince(clicked), k_fastCountdownSeconds, 1.0);
         break;
     case Ending::Never:
         if (click.stub != nullptr)

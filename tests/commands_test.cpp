@@ -6,14 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <ostream>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -23,6 +21,7 @@
 #include <unistd.h>
 
 #include "exec_watch.h"
+#include "launcher_clock.h"
 #include "launcher_test.h"
 #include "website.h"
 
@@ -30,7 +29,6 @@ namespace
 {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
 
 const Placed& k_play = Button("play");
 const Placed& k_manual = Button("manual");
@@ -43,25 +41,8 @@ const std::vector<int> k_standardDescriptors{0, 1, 2};
 // click that ends it.
 const double k_atOnceSeconds = 10.0;
 
-// libfaketime runs the launcher's clocks, and so its timers, this many times
-// faster: the 15-minute countdown takes 4.5 seconds.
-const int k_speedUp = 200;
-const double k_countdownSeconds = 15 * 60.0 / k_speedUp;
-
-std::map<std::string, std::string> FastClock()
-{
-    return {{"LD_PRELOAD", QUILLBRAE_LIBFAKETIME}, {"FAKETIME", "+0 x" + std::to_string(k_speedUp)}};
-}
-
-double SecondsSince(Clock::time_point start)
-{
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-void SleepUntil(Clock::time_point start, double seconds)
-{
-    std::this_thread::sleep_until(start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds)));
-}
+// How near the countdown's end must come to its 15 minutes, either way.
+const double k_countdownLeeway = 8.0;
 
 // Running, not a zombie waiting to be reaped.
 bool Alive(pid_t pid)
@@ -101,6 +82,36 @@ protected:
         const std::vector<Window> shown = s_x->ViewableWindowsOf(m_launcher->Pid());
         return std::find(shown.begin(), shown.end(), m_window) != shown.end();
     }
+
+    // Moves the launcher's clock on to `when`, then wakes it with the pointer
+    // over its background, where no button lies: asleep, it would notice the
+    // new time only when its old timeout ran out.
+    void SetClock(double when)
+    {
+        m_clock.Set(when);
+        PointAt(215, 125);
+        PointAt(216, 125);
+    }
+
+    // The window closes when the countdown that started at `start` (by the
+    // launcher's clock) is 15 minutes old: not when it is younger by the
+    // leeway, and by then once it is a second past. The clock runs on at the
+    // real pace meanwhile, so a launcher that waits for its timer's next
+    // check has, from that second, less than the leeway.
+    void ExpectClosesFifteenMinutesAfter(double start)
+    {
+        const double due = start + k_countdownSeconds;
+        SetClock(due - k_countdownLeeway);
+        s_x->Ping(m_window);
+        EXPECT_FALSE(WaitUntil([&] { return !MainWindowShown(); }, 1.0))
+            << "already closed " << k_countdownLeeway << " s before the 15 minutes were up";
+        SetClock(due + 1.0);
+        EXPECT_TRUE(WaitUntil([&] { return !MainWindowShown(); }, k_countdownLeeway - 3.0))
+            << "still open " << k_countdownLeeway - 2.0 << " s after the 15 minutes were up";
+        EXPECT_EQ(ExitCode(k_atOnceSeconds), 0);
+    }
+
+    MovableClock m_clock;
 };
 
 // What each command starts, and how: the program, its arguments after the
@@ -159,6 +170,10 @@ TEST_P(Command, StartsItsProgramAsTheDesktopDoesAndLeavesTheWindowAsItShould)
     EXPECT_EQ(std::vector<std::string>(started.args.begin() + 1, started.args.end()), arguments)
         << "as one argument each, and nothing else";
     EXPECT_EQ(started.fds, k_standardDescriptors) << "none of the launcher's descriptors";
+    if (c.program == nullptr)
+    {
+        EXPECT_FALSE(started.startupId.empty()) << "started without the startup notification the entry asks for";
+    }
 
     if (!c.windowStays)
     {
@@ -189,35 +204,70 @@ TEST_F(Commands, PlayWithTheGameMissingShowsTheErrorAfterTheWindowHasGoneThenEnd
     EXPECT_EQ(ExitCode(), 0);
 }
 
+// Timed from the setup program's own record of its start, which the launcher
+// made just before it started the countdown.
 TEST_F(Commands, CountdownClosesTheWindowFifteenMinutesAfterTheLatestSetupClick)
 {
-    ASSERT_NO_FATAL_FAILURE(Start({}, FastClock()));
+    ASSERT_NO_FATAL_FAILURE(Start({}, m_clock.Environment()));
     Click(k_setup);
-    const Clock::time_point first = Clock::now();
+    const double first = Started(ScratchInstallation::k_setup).started;
     // Ten minutes later, Setup again.
-    SleepUntil(first, 10 * 60.0 / k_speedUp);
+    SetClock(first + 10 * 60);
     Click(k_setup);
-    const Clock::time_point second = Clock::now();
-
-    SleepUntil(first, k_countdownSeconds + 1.0);
-    EXPECT_TRUE(m_launcher->Running()) << "closed 15 minutes after the first click";
-    EXPECT_EQ(ExitCode(k_countdownSeconds + 5.0), 0);
-    EXPECT_NEAR(SecondsSince(second), k_countdownSeconds, 1.0) << "15 minutes after the latest click";
-    EXPECT_EQ(m_install.Records(ScratchInstallation::k_setup).size(), 2u);
+    const double second = Started(ScratchInstallation::k_setup, 2).started;
+    m_expectedStarts[ScratchInstallation::k_setup] = 2;
+    SetClock(first + k_countdownSeconds + 60);
+    ExpectUnchanged("16 minutes after the first click");
+    ExpectClosesFifteenMinutesAfter(second);
 }
 
 TEST_F(Commands, UserGuideAndTitlePictureLeaveTheCountdownRunning)
 {
-    ASSERT_NO_FATAL_FAILURE(Start({}, FastClock()));
+    ASSERT_NO_FATAL_FAILURE(Start({}, m_clock.Environment()));
     Click(k_setup);
-    const Clock::time_point start = Clock::now();
-    SleepUntil(start, 2.5);
+    const double setup = Started(ScratchInstallation::k_setup).started;
+    SetClock(setup + 5 * 60);
     Click(k_manual);
     Click(k_titlePicture);
-    EXPECT_EQ(ExitCode(k_countdownSeconds + 5.0), 0);
-    EXPECT_NEAR(SecondsSince(start), k_countdownSeconds, 1.0) << "the countdown ran on from the Setup click";
-    EXPECT_EQ(m_install.Records(ScratchInstallation::k_viewer).size(), 1u);
-    EXPECT_EQ(m_install.Records(ScratchInstallation::k_browser).size(), 1u);
+    Started(ScratchInstallation::k_viewer);
+    Started(ScratchInstallation::k_browser);
+    ExpectClosesFifteenMinutesAfter(setup);
+}
+
+// Nothing but Setup starts the countdown. A failed Play has no place here:
+// its window goes at once, and the launcher ends as its error box is
+// dismissed, whatever the clock.
+TEST_F(Commands, OnlySetupStartsTheCountdown)
+{
+    const struct
+    {
+        const char* what;
+        const Placed* button; // none: the launcher left alone
+        const char* stub;
+    } cases[] = {
+        {"left alone", nullptr, nullptr},
+        {"User Guide", &k_manual, ScratchInstallation::k_viewer},
+        {"the web site", &k_titlePicture, ScratchInstallation::k_browser},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        ScratchInstallation install;
+        std::map<std::string, std::string> env = install.Environment();
+        for (const auto& [name, value] : m_clock.Environment())
+            env[name] = value;
+        ASSERT_NO_FATAL_FAILURE(StartIn(install.Path(), env));
+        if (c.button != nullptr)
+        {
+            Click(*c.button);
+            ASSERT_TRUE(WaitUntil([&] { return install.Records(c.stub).size() == 1; })) << c.stub << " did not start";
+            m_expectedStarts[c.stub] = 1;
+        }
+        SetClock(m_clock.Now() + k_countdownSeconds + 60);
+        ExpectUnchanged("16 minutes later");
+        s_x->RequestClose(m_window);
+        EXPECT_EQ(ExitCode(), 0);
+    }
 }
 
 TEST_F(Commands, QuitDuringTheCountdownClosesAtOnce)
@@ -238,6 +288,8 @@ TEST_F(Commands, SpaceBarClicksTheFocusedButtonAsItIsLetGo)
 {
     ASSERT_NO_FATAL_FAILURE(Start({}, m_install.Environment(60)));
     s_x->Focus(m_window);
+    // As in the table below: the focus settled on Play before the Tab.
+    ExpectUnchanged("giving the window the keyboard");
     Tab();
     s_x->KeyDown(XK_space);
     ExpectScreen({{"manual", 3}}, "User Guide pressed while the space bar is held");
@@ -251,6 +303,57 @@ TEST_F(Commands, SpaceBarClicksTheFocusedButtonAsItIsLetGo)
     ASSERT_EQ(viewer.args.size(), 2u);
     EXPECT_EQ(viewer.args[1], m_install.GuidePath());
     ExpectScreen({}, "User Guide back to its normal picture");
+}
+
+// Every button from the keyboard: Tab takes the focus from Play, where it
+// starts, on to it, and the space bar pressed and let go runs its command.
+TEST_F(Commands, SpaceBarRunsTheCommandOfEachButton)
+{
+    const struct
+    {
+        const Placed* button;
+        const char* stub; // what it starts, if anything
+        bool ends;        // the launcher, with code 0
+    } cases[] = {
+        {&k_play, ScratchInstallation::k_game, true},
+        {&k_manual, ScratchInstallation::k_viewer, false},
+        {&k_setup, ScratchInstallation::k_setup, false},
+        {&k_quit, nullptr, true},
+        {&k_titlePicture, ScratchInstallation::k_browser, false},
+    };
+    const std::vector<const Placed*> order = ButtonsInOrder();
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.button->name);
+        ScratchInstallation install;
+        ASSERT_NO_FATAL_FAILURE(StartIn(install.Path(), install.Environment()));
+        s_x->Focus(m_window);
+        // The toolkit puts the focus back on the button that last had it, Play,
+        // when it next has nothing to do after the window got the keyboard: a
+        // Tab before that would count for nothing. The quiet second after the
+        // launcher has answered gives it that time.
+        ExpectUnchanged("giving the window the keyboard");
+        for (auto b = order.begin(); *b != c.button; ++b)
+            Tab();
+        s_x->KeyDown(XK_space);
+        s_x->KeyUp(XK_space);
+        if (c.stub != nullptr)
+        {
+            const bool started = WaitUntil([&] { return install.Records(c.stub).size() == 1; });
+            EXPECT_TRUE(started) << c.stub << " did not start";
+            m_expectedStarts[c.stub] = started ? 1 : 0;
+        }
+        if (c.ends)
+        {
+            EXPECT_EQ(ExitCode(k_atOnceSeconds), 0);
+            for (const char* stub : ScratchInstallation::k_stubs)
+                EXPECT_EQ(install.Records(stub).size(), m_expectedStarts[stub]) << stub;
+            continue;
+        }
+        ExpectUnchanged(std::string("the space bar on ") + c.button->name);
+        s_x->RequestClose(m_window);
+        EXPECT_EQ(ExitCode(), 0);
+    }
 }
 
 TEST_F(Commands, GuideOrWebSiteThatCannotBeOpenedGivesAnErrorBoxStartsNothingAndTheWindowStays)
@@ -310,14 +413,14 @@ TEST_F(Commands, CountdownRunningOutUnderAnErrorBoxClosesOnceTheBoxIsDismissedWi
         ScratchInstallation install;
         c.spoil(install);
         std::map<std::string, std::string> env = install.Environment();
-        for (const auto& [name, value] : FastClock())
+        for (const auto& [name, value] : m_clock.Environment())
             env[name] = value;
         ASSERT_NO_FATAL_FAILURE(StartIn(install.Path(), env));
-        const Clock::time_point start = Clock::now();
         for (const Placed* button : c.clicks)
             Click(*button);
         ASSERT_TRUE(WaitUntil([&] { return OtherWindows().size() == 1; }, 10.0)) << "no error box";
-        SleepUntil(start, k_countdownSeconds + 1.0);
+        SetClock(m_clock.Now() + k_countdownSeconds + 60);
+        s_x->Ping(m_window);
         EXPECT_TRUE(m_launcher->Running());
         EXPECT_TRUE(MainWindowShown()) << "the window went from under the box";
         ASSERT_NO_FATAL_FAILURE(DismissErrorBox());

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include <X11/Xlib.h>
+#include <X11/keysym.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -31,6 +32,7 @@
 #include "launcher_test.h"
 #include "needed_tool.h"
 #include "wayland_session.h"
+#include "website.h"
 
 namespace
 {
@@ -114,7 +116,9 @@ protected:
 
     // The launcher killed, its window must be gone, the desktop back in its
     // place, before the next test looks.
-    void TearDown() override
+    void TearDown() override { Stop(); }
+
+    void Stop()
     {
         if (!m_launcher)
             return;
@@ -138,11 +142,11 @@ protected:
     bool Weston() const { return GetParam().compositor == Compositor::weston; }
 
     // Starts the launcher, with the pointer away, and finds its window by its pixels.
-    void Start()
+    void Start(const std::string& folder = "", const std::map<std::string, std::string>& environment = {})
     {
         PointAway();
         m_desktop = Settled(X(), m_session->Output());
-        m_launcher = m_session->StartLauncher(Native());
+        m_launcher = m_session->StartLauncher(Native(), folder, environment);
         ASSERT_TRUE(WaitUntil([&] { return LauncherShown(); }))
             << "no launcher window appeared; see " << DumpPicture("screen", X().Grab(m_session->Output()));
     }
@@ -370,6 +374,236 @@ TEST_P(WaylandLauncher, NoButtonStaysLitWhenThePointerLeavesForTheDesktop)
         ExpectScreen({}, "every button normal with the pointer on the desktop");
     }
 }
+
+// The launcher natively on Wayland, started from a scratch installation, as
+// its commands meet the compositor. Its standard error has every message of
+// the protocol it sends and hears (WAYLAND_DEBUG): the one account of its
+// windows that every compositor gives, weston's included.
+class WaylandCommands : public WaylandLauncher
+{
+protected:
+    void StartIn(const ScratchInstallation& install)
+    {
+        // sway's launcher runs as sway's user.
+        install.OpenToEveryone();
+        std::map<std::string, std::string> environment = install.Environment();
+        environment["WAYLAND_DEBUG"] = "client";
+        Start(install.Path(), environment);
+    }
+
+    void Click(const Placed& button)
+    {
+        const bool title = &button == &k_titlePicture;
+        PointAway();
+        MovePointer(m_rect.x + button.x + (title ? k_titleWidth : k_menuWidth) / 2,
+                    m_rect.y + button.y + (title ? k_titleHeight : k_menuHeight) / 2);
+        if (!title)
+            ExpectScreen({{button.stem, 2}}, "the hover picture under the pointer");
+        X().PressButton();
+        X().ReleaseButton();
+    }
+
+    // A click on the background, where no button lies, gives the window the
+    // keyboard in every compositor; the launcher has it once it hears so.
+    void GiveTheKeyboard()
+    {
+        MovePointer(m_rect.x + 215, m_rect.y + 125);
+        X().PressButton();
+        X().ReleaseButton();
+        EXPECT_TRUE(WaitUntil([&] { return HasTheKeyboard("Quillbrae"); }, 10.0))
+            << "the compositor gave the launcher no keyboard";
+        // The toolkit puts the focus back on the button that last had it,
+        // Play, when it next has nothing to do after the window got the
+        // keyboard: a Tab before that would count for nothing. Nothing may
+        // change for a second, which gives it that time.
+        EXPECT_FALSE(WaitUntil([&] { return !(Seen() == Expected({})) || !m_launcher->Running(); }, 1.0))
+            << "the keyboard given changed the window";
+    }
+
+    // The protocol log from `from` on.
+    std::string Protocol(size_t from = 0) const { return m_launcher->Stderr().substr(from); }
+
+    // The last line of the log that matches, its objects named as libwayland
+    // of either release names them: wl_surface@7 or wl_surface#7 for `@`.
+    static bool LastMatch(const std::string& log, std::string pattern, std::smatch& match)
+    {
+        for (size_t at = 0; (at = pattern.find('@', at)) != std::string::npos; at += 5)
+            pattern.replace(at, 1, "[@#]");
+        const std::regex line(pattern);
+        bool found = false;
+        for (std::sregex_iterator it(log.begin(), log.end(), line), end; it != end; ++it)
+            match = *it, found = true;
+        return found;
+    }
+
+    // The launcher's latest window of this title (no characters special to a
+    // regular expression in it): the numbers of its toplevel and its
+    // surface, and where the log made it; empty numbers if there is none.
+    struct Made
+    {
+        std::string toplevel, surface;
+        size_t at = 0;
+    };
+    Made Toplevel(const std::string& title) const
+    {
+        // -> xdg_wm_base@3.get_xdg_surface(new id xdg_surface@25, wl_surface@24)
+        // -> xdg_surface@25.get_toplevel(new id xdg_toplevel@26)
+        // -> xdg_toplevel@26.set_title("Quillbrae")
+        const std::string log = Protocol();
+        std::smatch titled, made, surface;
+        if (!LastMatch(log, R"(-> xdg_toplevel@([0-9]+)\.set_title\(")" + title + R"("\))", titled) ||
+            !LastMatch(log, R"(xdg_surface@([0-9]+)\.get_toplevel\(new id xdg_toplevel@)" + titled[1].str() + R"(\))",
+                       made))
+            return {};
+        const size_t at = static_cast<size_t>(made.position(0));
+        if (!LastMatch(log.substr(0, at), R"(new id xdg_surface@)" + made[1].str() + R"(, wl_surface@([0-9]+)\))",
+                       surface))
+            return {};
+        return {titled[1].str(), surface[1].str(), at};
+    }
+
+    // Whether the compositor offers its clients tokens to hand on to the
+    // programs they start, for those to be let in front.
+    bool OffersActivation() const
+    {
+        static const std::regex offered(R"re(wl_registry[@#][0-9]+\.global\([0-9]+, "(xdg_activation_v1|gtk_shell1)")re");
+        return std::regex_search(Protocol(), offered);
+    }
+
+    // Whether the keyboard was last given to the window of this title.
+    bool HasTheKeyboard(const std::string& title) const
+    {
+        const Made window = Toplevel(title);
+        std::smatch focus;
+        return !window.surface.empty() &&
+               LastMatch(Protocol(window.at),
+                         R"(wl_keyboard@[0-9]+\.(enter|leave)\([0-9]+, (?:wl_surface@([0-9]+)|nil))", focus) &&
+               focus[1] == "enter" && focus[2] == window.surface;
+    }
+};
+
+// From the keyboard, every button in turn: Tab takes the focus from Play on
+// to it, and the space bar pressed and let go runs its command.
+TEST_P(WaylandCommands, SpaceBarRunsTheCommandOfEachButton)
+{
+    const struct
+    {
+        const char* stem;
+        const char* stub; // what it starts, if anything
+        bool ends;        // the launcher, with code 0
+    } cases[] = {
+        {"play", ScratchInstallation::k_game, true},       {"manual", ScratchInstallation::k_viewer, false},
+        {"setup", ScratchInstallation::k_setup, false},    {"quit", nullptr, true},
+        {"website", ScratchInstallation::k_browser, false},
+    };
+    const std::vector<const Placed*> order = ButtonsInOrder();
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.stem);
+        ScratchInstallation install;
+        ASSERT_NO_FATAL_FAILURE(StartIn(install));
+        GiveTheKeyboard();
+        for (auto b = order.begin(); *b != &Button(c.stem); ++b)
+        {
+            X().KeyDown(XK_Tab);
+            X().KeyUp(XK_Tab);
+        }
+        X().KeyDown(XK_space);
+        X().KeyUp(XK_space);
+        if (c.stub != nullptr)
+        {
+            EXPECT_TRUE(WaitUntil([&] { return install.Records(c.stub).size() == 1; })) << c.stub << " did not start";
+        }
+        int code = -1;
+        if (c.ends)
+        {
+            EXPECT_TRUE(m_launcher->WaitForExit(code, 30.0)) << "the launcher is still running";
+            EXPECT_EQ(code, 0);
+        }
+        else
+        {
+            ExpectScreen({}, "the window as started");
+            EXPECT_TRUE(m_launcher->Running());
+        }
+        for (const char* stub : ScratchInstallation::k_stubs)
+            EXPECT_EQ(install.Records(stub).size(), stub == c.stub ? 1u : 0u) << stub;
+        Stop();
+    }
+}
+
+// As on X11: the programs at the installation's paths, the guide and the web
+// site through the desktop's programs with the activation token the
+// compositor handed out for them, and the window staying.
+TEST_P(WaylandCommands, UserGuideWebSiteAndSetupStartTheirProgramsAndTheWindowStays)
+{
+    ScratchInstallation install;
+    ASSERT_NO_FATAL_FAILURE(StartIn(install));
+    const struct
+    {
+        const char* stem;
+        const char* stub;
+        std::string program; // empty: the desktop's
+        std::string argument;
+    } cases[] = {
+        {"manual", ScratchInstallation::k_viewer, "", install.GuidePath()},
+        {"website", ScratchInstallation::k_browser, "", k_website},
+        {"setup", ScratchInstallation::k_setup, install.SetupPath(), ""},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.stem);
+        Click(Button(c.stem));
+        ASSERT_TRUE(WaitUntil([&] { return install.Records(c.stub).size() == 1; })) << c.stub << " did not start";
+        const StubRecord started = install.Records(c.stub)[0];
+        ASSERT_FALSE(started.args.empty());
+        if (!c.program.empty())
+        {
+            EXPECT_EQ(started.args[0], c.program);
+            EXPECT_EQ(started.cwd, install.Path());
+        }
+        EXPECT_EQ(std::vector<std::string>(started.args.begin() + 1, started.args.end()),
+                  c.argument.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.argument});
+        EXPECT_EQ(started.fds, (std::vector<int>{0, 1, 2}));
+        // Where the compositor offers a way to hand activation on (weston 10 offers none).
+        if (c.program.empty() && OffersActivation())
+        {
+            EXPECT_FALSE(started.startupId.empty()) << "started without an activation token";
+        }
+    }
+    PointAway();
+    ExpectScreen({}, "the window as started");
+    EXPECT_TRUE(m_launcher->Running());
+    EXPECT_TRUE(Toplevel("Quillbrae Error").toplevel.empty()) << "an error box";
+}
+
+TEST_P(WaylandCommands, AMissingGuideGivesAnErrorBoxAndTheWindowStays)
+{
+    ScratchInstallation install;
+    std::remove(install.GuidePath().c_str());
+    ASSERT_NO_FATAL_FAILURE(StartIn(install));
+    Click(Button("manual"));
+    // Shown and given the keyboard, as a new box of the window in front is.
+    ASSERT_TRUE(WaitUntil([&] { return HasTheKeyboard("Quillbrae Error"); }, 10.0))
+        << "no box titled \"Quillbrae Error\" got the keyboard";
+    const Made box = Toplevel("Quillbrae Error");
+    X().KeyDown(XK_Escape);
+    X().KeyUp(XK_Escape);
+    std::smatch gone;
+    EXPECT_TRUE(WaitUntil([&] {
+        const std::string log = Protocol(box.at);
+        return LastMatch(log, R"(-> xdg_toplevel@)" + box.toplevel + R"(\.destroy\(\))", gone);
+    })) << "the box stays";
+    PointAway();
+    ExpectScreen({}, "the window as started");
+    EXPECT_TRUE(m_launcher->Running());
+    EXPECT_TRUE(install.Records(ScratchInstallation::k_viewer).empty());
+}
+
+const Mode k_nativeModes[] = {
+    {Compositor::mutter, true}, {Compositor::kwin, true}, {Compositor::sway, true}, {Compositor::weston, true}};
+
+INSTANTIATE_TEST_SUITE_P(Sessions, WaylandCommands, ::testing::ValuesIn(k_nativeModes),
+                         [](const ::testing::TestParamInfo<Mode>& info) { return ModeName(info.param); });
 
 const Mode k_modes[] = {
     {Compositor::mutter, false}, {Compositor::mutter, true}, {Compositor::kwin, false},

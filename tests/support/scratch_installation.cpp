@@ -28,10 +28,13 @@ void WriteFile(const std::string& path, const std::string& text)
 }
 
 // A program's path is quoted in the Exec line; it holds none of the
-// characters that would need escaping inside the quotes.
+// characters that would need escaping inside the quotes. Like the viewers and
+// browsers of the common desktops, it asks for startup notification, which
+// brings the activation token a Wayland compositor wants.
 void WriteEntry(const std::string& file, const std::string& name, const std::string& exec, const std::string& types)
 {
-    WriteFile(file, "[Desktop Entry]\nType=Application\nName=" + name + "\nExec=" + exec + "\nMimeType=" + types + "\n");
+    WriteFile(file, "[Desktop Entry]\nType=Application\nName=" + name + "\nExec=" + exec + "\nMimeType=" + types +
+                        "\nStartupNotify=true\n");
 }
 
 } // namespace
@@ -136,6 +139,18 @@ void ScratchInstallation::UnregisterBrowser()
               "[Default Applications]\napplication/pdf=test-viewer.desktop\n");
 }
 
+void ScratchInstallation::OpenToEveryone() const
+{
+    for (const ScratchFolder* folder : {&m_folder, &m_desktop, &m_records})
+    {
+        fs::permissions(folder->Path(), fs::perms::all, fs::perm_options::add);
+        for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder->Path()))
+            if (!entry.is_symlink())
+                fs::permissions(entry.path(), entry.is_directory() ? fs::perms::all : fs::perms::others_read,
+                                fs::perm_options::add);
+    }
+}
+
 std::vector<StubRecord> ScratchInstallation::RecordsIn(const std::string& folder, const std::string& stub)
 {
     std::vector<std::pair<fs::file_time_type, StubRecord>> found;
@@ -154,6 +169,10 @@ std::vector<StubRecord> ScratchInstallation::RecordsIn(const std::string& folder
                 r.args.push_back(value);
             else if (key == "cwd")
                 r.cwd = value;
+            else if (key == "started")
+                r.started = std::stod(value);
+            else if (key == "startup-id")
+                r.startupId = value;
             else if (key == "fd")
                 r.fds.push_back(std::stoi(value));
         }

@@ -13,6 +13,8 @@
 struct StubRecord
 {
     pid_t pid = 0;
+    double started = 0; // by its clock, in seconds since the epoch
+    std::string startupId; // DESKTOP_STARTUP_ID, the launch's activation token
     std::vector<std::string> args;
     std::string cwd;
     std::vector<int> fds;
@@ -58,6 +60,9 @@ public:
     void PutOnPath(const std::string& name, const std::string& script = "");
     std::string PathFolder() const;
     std::string RecordsFolder() const { return m_records.Path(); }
+    // Lets a launcher run as another user (sway's) read the installation and
+    // its desktop, and its stubs write their records.
+    void OpenToEveryone() const;
 
     // The records of one stub (k_game, ...), oldest first.
     std::vector<StubRecord> Records(const std::string& stub) const { return RecordsIn(RecordsFolder(), stub); }

@@ -1,7 +1,8 @@
 // Stands in for the game, the setup program, the PDF viewer and the web
-// browser in the tests. It writes down how it was started (arguments, working
-// directory, open descriptors) to $RECORD_DIR/<its file name>.<pid>, then
-// stays for $STUB_LINGER seconds, or ends at once.
+// browser in the tests. It writes down how it was started (when by its clock,
+// arguments, working directory, open descriptors, the startup notification id
+// a desktop launch hands on) to $RECORD_DIR/<its file name>.<pid>, then stays
+// for $STUB_LINGER seconds, or ends at once.
 
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include <dirent.h>
+#include <time.h>
 #include <limits.h>
 #include <unistd.h>
 
@@ -37,12 +39,17 @@ std::vector<int> OpenDescriptors()
     return open;
 }
 
-void Record(const char* folder, int argc, char** argv)
+void Record(const char* folder, int argc, char** argv, const timespec& started)
 {
     const std::vector<int> fds = OpenDescriptors();
     const std::string file = std::string(folder) + "/" + OwnFileName() + "." + std::to_string(getpid());
     {
         std::ofstream out(file + ".part");
+        char when[32];
+        std::snprintf(when, sizeof when, "%lld.%09ld", static_cast<long long>(started.tv_sec), started.tv_nsec);
+        out << "started\t" << when << "\n";
+        if (const char* id = std::getenv("DESKTOP_STARTUP_ID"))
+            out << "startup-id\t" << id << "\n";
         for (int i = 0; i < argc; ++i)
             out << "arg\t" << argv[i] << "\n";
         char cwd[PATH_MAX];
@@ -57,8 +64,10 @@ void Record(const char* folder, int argc, char** argv)
 
 int main(int argc, char** argv)
 {
+    timespec started;
+    clock_gettime(CLOCK_REALTIME, &started);
     if (const char* folder = std::getenv("RECORD_DIR"))
-        Record(folder, argc, argv);
+        Record(folder, argc, argv, started);
     if (const char* linger = std::getenv("STUB_LINGER"))
         sleep(static_cast<unsigned>(std::atoi(linger)));
     return 0;

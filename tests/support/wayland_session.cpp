@@ -374,10 +374,14 @@ void WaylandSession::StartWeston()
     m_xwayland = XwaylandDisplayFromLog(std::regex("xserver listening on display (:[0-9]+)"));
 }
 
-std::unique_ptr<LauncherProcess> WaylandSession::StartLauncher(bool native)
+std::unique_ptr<LauncherProcess> WaylandSession::StartLauncher(bool native, const std::string& folder,
+                                                               const std::map<std::string, std::string>& extra)
 {
-    std::map<std::string, std::string> environment{
-        {"WAYLAND_DISPLAY", m_socket}, {"XDG_RUNTIME_DIR", m_runtime.Path()}, {"HOME", m_home.Path()}};
+    std::map<std::string, std::string> environment{{"HOME", m_home.Path()}};
+    for (const auto& [name, value] : extra)
+        environment[name] = value;
+    environment["WAYLAND_DISPLAY"] = m_socket;
+    environment["XDG_RUNTIME_DIR"] = m_runtime.Path();
     if (!m_xauthority.empty())
         environment["XAUTHORITY"] = m_xauthority;
     // Natively: as a user who asks GTK for Wayland in a desktop session. On
@@ -389,12 +393,13 @@ std::unique_ptr<LauncherProcess> WaylandSession::StartLauncher(bool native)
     else if (native)
         environment["GDK_BACKEND"] = "wayland";
     m_logSeen = ReadIfThere(Log()).size();
+    const std::string& workingDirectory = folder.empty() ? m_home.Path() : folder;
     if (m_uid == geteuid())
-        return std::make_unique<LauncherProcess>(display, m_home.Path(), std::vector<std::string>{}, environment);
+        return std::make_unique<LauncherProcess>(display, workingDirectory, std::vector<std::string>{}, environment);
     gid_t gid;
     UserFor(m_compositor, gid);
     return std::make_unique<LauncherProcess>(
-        display, m_home.Path(),
+        display, workingDirectory,
         std::vector<std::string>{"--reuid=" + std::to_string(m_uid), "--regid=" + std::to_string(gid),
                                  "--clear-groups", QUILLBRAE_LAUNCHER},
         environment, "/usr/bin/setpriv");

@@ -42,9 +42,11 @@ public:
     // Where the compositor's output shows on the X server.
     Rect Output() const;
 
-    // Starts the launcher in a folder of its own: natively on Wayland, or
+    // Starts the launcher in a folder of its own, or the one given, with
+    // the session's environment and the one given: natively on Wayland, or
     // through Xwayland (the launcher's default) with the session's DISPLAY.
-    std::unique_ptr<LauncherProcess> StartLauncher(bool native);
+    std::unique_ptr<LauncherProcess> StartLauncher(bool native, const std::string& folder = "",
+                                                   const std::map<std::string, std::string>& environment = {});
 
     // The display Xwayland serves, and a connection to it (for the
     // compositors that let the tests in); nullptr where it keeps them out.
