@@ -117,9 +117,12 @@ TEST_F(ProgramStart, ProgramGetsItsExactPathOurFolderAndNoneOfOurDescriptors)
         return !record.empty();
     }));
     const std::string text = ReadFileBytes(record);
+    // The record opens with when the program started, by its own clock.
+    ASSERT_EQ(text.rfind("started\t", 0), 0u) << text;
     char cwd[4096];
     ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
-    EXPECT_EQ(text, "arg\t" + path + "\ncwd\t" + cwd + "\nfd\t0\nfd\t1\nfd\t2\n");
+    EXPECT_EQ(text.substr(text.find('\n') + 1),
+              "arg\t" + path + "\ncwd\t" + cwd + "\nfd\t0\nfd\t1\nfd\t2\n");
 
     const pid_t pid = std::stoi(record.substr(record.rfind('.') + 1));
     EXPECT_TRUE(Reaped(pid)) << "the program that ended is left a zombie";
