@@ -252,6 +252,7 @@ TEST_F(Commands, OnlySetupStartsTheCountdown)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.what);
+        m_clock.Reset();
         ScratchInstallation install;
         std::map<std::string, std::string> env = install.Environment();
         for (const auto& [name, value] : m_clock.Environment())
@@ -410,6 +411,7 @@ TEST_F(Commands, CountdownRunningOutUnderAnErrorBoxClosesOnceTheBoxIsDismissedWi
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.what);
+        m_clock.Reset();
         ScratchInstallation install;
         c.spoil(install);
         std::map<std::string, std::string> env = install.Environment();

@@ -45,6 +45,8 @@ public:
     void Set(double when) { SetOffset(std::lround(when - RealNow())); }
     // What the launcher's clock reads now.
     double Now() const { return RealNow() + m_offset; }
+    // Back to the real time, for the next launcher a test starts.
+    void Reset() { SetOffset(0); }
 
 private:
     static double RealNow()
