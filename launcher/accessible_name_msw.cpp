@@ -520,9 +520,10 @@ void NameNow(HWND control, const wxString& name, const wxString& description)
 // Once a window serves its own objects, every message to it passes through
 // the subclass, which looks up its data in the window's properties. Under
 // Wine each look-up is a round trip to the Wine server: some 600 of them
-// before the first painting, 3 to 4 % of the time to the painted window. So,
-// as on GTK, the words are given once the window has been drawn, when the
-// toolkit is first idle.
+// before the first painting, some 3 % of the time to the painted window
+// (Windows itself reads properties without leaving the process). So, as on
+// GTK, the words are given once the window has been drawn, when the toolkit
+// is first idle.
 void NameForAssistiveTechnology(wxWindow* window, const wxString& name, const wxString& description)
 {
     window->Bind(wxEVT_IDLE, [window, name, description, done = false](wxIdleEvent& event) mutable {
