@@ -6,14 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <ostream>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -399,10 +397,6 @@ TEST_F(Commands, GuideOrWebSiteThatCannotBeOpenedGivesAnErrorBoxStartsNothingAnd
     }
 }
 
-// Run on the fast clock: under the sanitizers on Debian 13, a launcher whose
-// clock is moved on by 16 minutes while the guide's error box is open ends
-// with code 1 and no report, for a reason not yet found; when the window
-// closes is held to the second by the tests above.
 TEST_F(Commands, CountdownRunningOutUnderAnErrorBoxClosesOnceTheBoxIsDismissedWithZero)
 {
     const struct
@@ -417,18 +411,18 @@ TEST_F(Commands, CountdownRunningOutUnderAnErrorBoxClosesOnceTheBoxIsDismissedWi
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.what);
+        m_clock.Reset();
         ScratchInstallation install;
         c.spoil(install);
         std::map<std::string, std::string> env = install.Environment();
-        for (const auto& [name, value] : FastClock())
+        for (const auto& [name, value] : m_clock.Environment())
             env[name] = value;
         ASSERT_NO_FATAL_FAILURE(StartIn(install.Path(), env));
-        const auto start = std::chrono::steady_clock::now();
         for (const Placed* button : c.clicks)
             Click(*button);
         ASSERT_TRUE(WaitUntil([&] { return OtherWindows().size() == 1; }, 10.0)) << "no error box";
-        std::this_thread::sleep_until(start + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                                                  std::chrono::duration<double>(k_fastCountdownSeconds + 1.0)));
+        SetClock(m_clock.Now() + k_countdownSeconds + 60);
+        s_x->Ping(m_window);
         EXPECT_TRUE(m_launcher->Running());
         EXPECT_TRUE(MainWindowShown()) << "the window went from under the box";
         ASSERT_NO_FATAL_FAILURE(DismissErrorBox());

@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <string>
@@ -54,10 +55,15 @@ private:
         return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
     }
     std::string File() const { return m_folder.Path() + "/offset"; }
+    // libfaketime reads the file at every call and ends the program (code 1)
+    // on one it cannot parse: a launcher that read it between truncation and
+    // write would die. So the new file is written whole, then renamed over.
     void SetOffset(long seconds)
     {
         m_offset = seconds;
-        std::ofstream(File()) << (seconds < 0 ? "" : "+") << seconds << "\n";
+        const std::string next = File() + ".next";
+        std::ofstream(next) << (seconds < 0 ? "" : "+") << seconds << "\n";
+        std::filesystem::rename(next, File());
     }
 
     ScratchFolder m_folder{"clock"};
