@@ -5,14 +5,18 @@
 #include "frame_setup_gtk.h"
 #include "program_icon.h"
 
-void SetUpFrameForPlatform(wxFrame* frame)
+void PrepareFrameForPlatform(wxFrame* frame)
 {
     InstallFrameStyle();
+    ApplyFrameStyle(frame);
+}
+
+void SetUpFrameForPlatform(wxFrame* frame)
+{
     LeaveUndecorated(frame);
     // The program's icon, which Windows takes from the program file.
     frame->SetIcon(LoadProgramIcon());
     WatchForErrorBoxes(frame->GetTitle());
     CentreOnPointersMonitor(frame);
-    ApplyFrameStyle(frame);
     ClickButtonsOnSpaceRelease(frame);
 }

@@ -5,10 +5,12 @@ class wxFrame;
 class wxString;
 class wxWindow;
 
-// The parts of SetUpFrameForPlatform on GTK, one file each.
+// The parts of PrepareFrameForPlatform and SetUpFrameForPlatform on GTK, one
+// file each.
 
-// frame_style_gtk.cpp: the border line and the bare picture buttons. The style
-// is installed for the screen once; the frame then takes it on.
+// frame_style_gtk.cpp: the border line and the bare picture buttons, for
+// PrepareFrameForPlatform. The style is installed for the screen once; the
+// frame then takes it on.
 void InstallFrameStyle();
 void ApplyFrameStyle(wxFrame* frame);
 

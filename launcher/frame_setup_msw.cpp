@@ -10,6 +10,13 @@
 // program. The picture buttons need help, the layout must follow a change of
 // scale, and the error boxes must take the launcher's title: the toolkit
 // names them after the program file ("Quillbrae-launcher Error").
+// Windows draws the line itself, and the toolkit's picture buttons show only
+// their pictures: the frame needs no look of its own.
+void PrepareFrameForPlatform(wxFrame* frame)
+{
+    wxUnusedVar(frame);
+}
+
 void SetUpFrameForPlatform(wxFrame* frame)
 {
     FixHoverAfterReleaseOutside(frame);

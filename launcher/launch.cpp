@@ -127,6 +127,7 @@ Launch::Launch(const wxString& title)
     // Error boxes can come from here on (a missing picture).
     CountModalBoxes();
     SetSize(FromDIP(wxSize(540, 250)));
+    PrepareFrameForPlatform(this);
     m_timer = new wxTimer(this, ID_TIMER);
 
     wxPanel* panel = new wxPanel(this, wxID_ANY, wxPoint(0, 0), FromDIP(wxSize(540, 250)),

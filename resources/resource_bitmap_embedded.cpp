@@ -18,6 +18,9 @@ namespace
 // The colour Windows leaves transparent in every bitmap it loads from resources.
 const unsigned char k_maskGrey = 192;
 
+// The same grey as one word 0x00RRGGBB, as the decoder compares it.
+const uint32_t k_maskGreyRgb = k_maskGrey * 0x010101u;
+
 bool IsMaskGrey(unsigned char r, unsigned char g, unsigned char b)
 {
     return r == k_maskGrey && g == k_maskGrey && b == k_maskGrey;
@@ -96,8 +99,9 @@ wxBitmap DecodePlainBmp(const unsigned char* data, const PlainBmp& bmp, bool& ha
         for (int x = 0; x < bmp.width; ++x, in += 3)
         {
             // Blue, green, red in the file; one native 32-bit word 0x00RRGGBB in the surface.
-            out[x] = static_cast<uint32_t>(in[2]) << 16 | static_cast<uint32_t>(in[1]) << 8 | in[0];
-            grey |= IsMaskGrey(in[2], in[1], in[0]);
+            const uint32_t rgb = static_cast<uint32_t>(in[2]) << 16 | static_cast<uint32_t>(in[1]) << 8 | in[0];
+            out[x] = rgb;
+            grey |= rgb == k_maskGreyRgb;
         }
     }
     cairo_surface_mark_dirty(surface);
