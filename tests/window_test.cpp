@@ -356,15 +356,19 @@ TEST_P(LauncherWindow, AFailedPlayLeavesAnErrorBoxThatCannotBeLost)
         s_x->PressButton();
         s_x->ReleaseButton();
         // Managers differ in what the click does (mutter keeps the focus on
-        // the box); none may put the other window above it. No manager says
-        // when it has handled a click, so the box must stay on top for a
-        // whole second after the server has taken the click.
-        auto boxOnTop = [&] {
-            const std::vector<Window> stacking = s_x->Stacking();
-            const auto boxAt = std::find(stacking.begin(), stacking.end(), box);
-            return boxAt != stacking.end() && boxAt > std::find(stacking.begin(), stacking.end(), other);
-        };
-        EXPECT_FALSE(WaitUntil([&] { return !boxOnTop(); }, 1.0)) << "the box stays above the window clicked";
+        // the box); none may put the other window above it. None says when
+        // it has handled a click, but each handles what the server hands it
+        // in order: a window mapped after the click is managed once the click
+        // has been handled. What the launcher does on losing the focus comes
+        // later, so the box then answers a ping, which it does only once it
+        // has handled the focus going, and the manager handles a second window.
+        ASSERT_TRUE(s_x->SyncWithManager()) << "the window manager did not manage a window of the test's own";
+        ASSERT_TRUE(s_x->Ping(box)) << "the box did not answer a ping";
+        ASSERT_TRUE(s_x->SyncWithManager()) << "the window manager did not manage a window of the test's own";
+        const std::vector<Window> stacking = s_x->Stacking();
+        const auto boxAt = std::find(stacking.begin(), stacking.end(), box);
+        EXPECT_TRUE(boxAt != stacking.end() && boxAt > std::find(stacking.begin(), stacking.end(), other))
+            << "the box stays above the window clicked";
         s_x->CloseWindow(other);
     }
     ASSERT_NO_FATAL_FAILURE(DismissErrorBox());

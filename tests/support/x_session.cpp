@@ -560,6 +560,29 @@ bool XSession::Ping(Window window)
     return answered;
 }
 
+bool XSession::SyncWithManager()
+{
+    // Managing a window is the one request every manager answers: KWin
+    // neither offers nor answers _NET_REQUEST_FRAME_EXTENTS, and mutter
+    // leaves a pager's _NET_RESTACK_WINDOW unanswered now and then. The
+    // window starts iconic and refuses the focus, so that it changes neither
+    // the focus nor what shows; a fresh one each time, so that an earlier
+    // answer cannot pass for this one.
+    Display* display = m_display.get();
+    const Window window = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 10, 10, 0, 0, 0);
+    XWMHints hints{};
+    hints.flags = StateHint | InputHint;
+    hints.initial_state = IconicState;
+    hints.input = False;
+    XSetWMHints(display, window, &hints);
+    XMapWindow(display, window);
+    Flush();
+    const bool managed =
+        WaitUntil([&] { return !ListProperty(display, window, "WM_STATE", AnyPropertyType).empty(); }, 30.0);
+    CloseWindow(window);
+    return managed;
+}
+
 bool WaitUntil(const std::function<bool()>& condition, double seconds)
 {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);

@@ -124,6 +124,11 @@ public:
     // earlier input, a click or a key, as handled. False if none comes, at
     // once if the window has gone.
     bool Ping(Window window);
+    // Maps a window of the test's own and waits until the window manager
+    // manages it (WM_STATE). A manager handles what the server hands it in
+    // order, so this marks the input and requests before it, a click most of
+    // all, as handled by the manager. False if it never manages it.
+    bool SyncWithManager();
 
 private:
     void Flush();
