@@ -25,8 +25,8 @@ class wxFrame;
 
 // Call it once the frame exists, before anything is put on it, so that each
 // window made on it takes the look once, as it is made: given afterwards, the
-// look has every one of them styled again, some 0.6 % of the instructions to
-// the first painted window.
+// look has every one of them styled again (docs/performance.md says what that
+// costs).
 void PrepareFrameForPlatform(wxFrame* frame);
 
 // Call it once the frame's buttons exist.
