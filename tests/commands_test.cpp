@@ -77,6 +77,22 @@ protected:
         return code;
     }
 
+    // Gives the window the keyboard. The toolkit puts the focus back on Play
+    // when it next has nothing to do, which no pixel shows, and a key before
+    // that counts for nothing. The space bar held shows it: GTK hears the
+    // server's repeats of a held key as more presses, and the first press
+    // that reaches Play shows its pressed picture. A Tab then takes the focus
+    // on to User Guide, so that letting go clicks nothing.
+    void GiveTheKeyboard()
+    {
+        s_x->Focus(m_window);
+        s_x->KeyDown(XK_space);
+        ExpectScreen({{"play", 3}}, "Play pressed while the space bar is held");
+        Tab();
+        ExpectScreen({}, "Play let go once the focus moved on");
+        s_x->KeyUp(XK_space);
+    }
+
     bool MainWindowShown() const
     {
         const std::vector<Window> shown = s_x->ViewableWindowsOf(m_launcher->Pid());
@@ -283,15 +299,12 @@ TEST_F(Commands, QuitDuringTheCountdownClosesAtOnce)
     EXPECT_EQ(ExitCode(k_atOnceSeconds), 0) << "Quit waited for the countdown";
 }
 
-// The focus starts on Play; one Tab takes it to User Guide. The space bar
-// presses it and clicks it as it is let go, not before.
+// With the focus on User Guide, the space bar presses it and clicks it as it
+// is let go, not before.
 TEST_F(Commands, SpaceBarClicksTheFocusedButtonAsItIsLetGo)
 {
     ASSERT_NO_FATAL_FAILURE(Start({}, m_install.Environment(60)));
-    s_x->Focus(m_window);
-    // As in the table below: the focus settled on Play before the Tab.
-    ExpectUnchanged("giving the window the keyboard");
-    Tab();
+    GiveTheKeyboard();
     s_x->KeyDown(XK_space);
     ExpectScreen({{"manual", 3}}, "User Guide pressed while the space bar is held");
     // Once the launcher has answered, it has handled the key; a viewer it
@@ -306,8 +319,9 @@ TEST_F(Commands, SpaceBarClicksTheFocusedButtonAsItIsLetGo)
     ExpectScreen({}, "User Guide back to its normal picture");
 }
 
-// Every button from the keyboard: Tab takes the focus from Play, where it
-// starts, on to it, and the space bar pressed and let go runs its command.
+// Every button from the keyboard: Tab takes the focus on to it from where
+// giving the keyboard left it, and the space bar pressed and let go runs its
+// command.
 TEST_F(Commands, SpaceBarRunsTheCommandOfEachButton)
 {
     const struct
@@ -328,13 +342,10 @@ TEST_F(Commands, SpaceBarRunsTheCommandOfEachButton)
         SCOPED_TRACE(c.button->name);
         ScratchInstallation install;
         ASSERT_NO_FATAL_FAILURE(StartIn(install.Path(), install.Environment()));
-        s_x->Focus(m_window);
-        // The toolkit puts the focus back on the button that last had it, Play,
-        // when it next has nothing to do after the window got the keyboard: a
-        // Tab before that would count for nothing. The quiet second after the
-        // launcher has answered gives it that time.
-        ExpectUnchanged("giving the window the keyboard");
-        for (auto b = order.begin(); *b != c.button; ++b)
+        GiveTheKeyboard();
+        // On from User Guide, round past the title picture for Play.
+        const size_t target = std::find(order.begin(), order.end(), c.button) - order.begin();
+        for (size_t tabs = (target + order.size() - 1) % order.size(); tabs > 0; --tabs)
             Tab();
         s_x->KeyDown(XK_space);
         s_x->KeyUp(XK_space);

@@ -405,6 +405,11 @@ protected:
 
     // A click on the background, where no button lies, gives the window the
     // keyboard in every compositor; the launcher has it once it hears so.
+    // The toolkit then puts the focus back on Play when it next has nothing to
+    // do, which no pixel shows, and a key before that counts for nothing. The
+    // space bar held shows it: the toolkit repeats a held key, and the first
+    // press that reaches Play shows its pressed picture. A Tab then takes the
+    // focus on to User Guide, so that letting go clicks nothing.
     void GiveTheKeyboard()
     {
         MovePointer(m_rect.x + 215, m_rect.y + 125);
@@ -412,12 +417,12 @@ protected:
         X().ReleaseButton();
         EXPECT_TRUE(WaitUntil([&] { return HasTheKeyboard("Quillbrae"); }, 10.0))
             << "the compositor gave the launcher no keyboard";
-        // The toolkit puts the focus back on the button that last had it,
-        // Play, when it next has nothing to do after the window got the
-        // keyboard: a Tab before that would count for nothing. Nothing may
-        // change for a second, which gives it that time.
-        EXPECT_FALSE(WaitUntil([&] { return !(Seen() == Expected({})) || !m_launcher->Running(); }, 1.0))
-            << "the keyboard given changed the window";
+        X().KeyDown(XK_space);
+        ExpectScreen({{"play", 3}}, "Play pressed while the space bar is held");
+        X().KeyDown(XK_Tab);
+        X().KeyUp(XK_Tab);
+        ExpectScreen({}, "Play let go once the focus moved on");
+        X().KeyUp(XK_space);
     }
 
     // The protocol log from `from` on.
@@ -482,8 +487,9 @@ protected:
     }
 };
 
-// From the keyboard, every button in turn: Tab takes the focus from Play on
-// to it, and the space bar pressed and let go runs its command.
+// From the keyboard, every button in turn: Tab takes the focus on to it from
+// where giving the keyboard left it, and the space bar pressed and let go runs
+// its command.
 TEST_P(WaylandCommands, SpaceBarRunsTheCommandOfEachButton)
 {
     const struct
@@ -503,7 +509,9 @@ TEST_P(WaylandCommands, SpaceBarRunsTheCommandOfEachButton)
         ScratchInstallation install;
         ASSERT_NO_FATAL_FAILURE(StartIn(install));
         GiveTheKeyboard();
-        for (auto b = order.begin(); *b != &Button(c.stem); ++b)
+        // On from User Guide, round past the title picture for Play.
+        const size_t target = std::find(order.begin(), order.end(), &Button(c.stem)) - order.begin();
+        for (size_t tabs = (target + order.size() - 1) % order.size(); tabs > 0; --tabs)
         {
             X().KeyDown(XK_Tab);
             X().KeyUp(XK_Tab);

@@ -125,6 +125,7 @@ WaylandSession::WaylandSession(Compositor compositor, int monitors)
         m_x = std::make_unique<XSession>();
     else
         m_x = std::make_unique<XSession>(BareServer(), k_width * monitors, k_height);
+    m_x->TurnOffKeyRepeat();
 
     switch (compositor)
     {

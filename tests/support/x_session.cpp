@@ -506,6 +506,12 @@ void XSession::Focus(Window window)
     Flush();
 }
 
+void XSession::TurnOffKeyRepeat()
+{
+    XAutoRepeatOff(m_display.get());
+    Flush();
+}
+
 void XSession::RequestClose(Window window)
 {
     XEvent event;

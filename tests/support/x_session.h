@@ -116,6 +116,11 @@ public:
     void KeyDown(KeySym key);
     void KeyUp(KeySym key);
     void Focus(Window window);
+    // Held keys stay down without the server's own repeats, as on a Wayland
+    // seat: a compositor nested here may pass those repeats on as the key let
+    // go and pressed again, which a client takes for a real release (KWin
+    // does). Wayland clients repeat held keys themselves.
+    void TurnOffKeyRepeat();
     // What a window manager sends when the user closes a window.
     void RequestClose(Window window);
     // Pings a client's window as window managers do (_NET_WM_PING) and waits
